@@ -1,0 +1,21 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frmMain.h"
+
+int main(int argc, char** argv) {
+  const char* platformName = std::getenv("QT_QPA_PLATFORM");
+  const bool headless = platformName && (std::string_view(platformName) == "offscreen" ||
+                                         std::string_view(platformName) == "minimal");
+  if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr,
+                 "Vornelle Reversi needs a graphical desktop: neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is set.\n");
+    return 1;
+  }
+  QApplication app(argc, argv);
+  frmMain window;
+  window.show();
+  return app.exec();
+}

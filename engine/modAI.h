@@ -1,0 +1,107 @@
+#pragma once
+// The Reversi engine: position and move records, the rules, the evaluation,
+// the search and the game-wide variables. Plain C++, no window code: the
+// window reaches in through the three seams at the bottom.
+
+#include <cstdint>
+#include <string>
+
+namespace modAI {
+
+// A square holds '_' (empty), 'X' (White) or 'O' (Black).
+constexpr char Empty = '_';
+constexpr char White = 'X';
+constexpr char Black = 'O';
+
+struct FlipDir {
+  int16_t DX;
+  int16_t DY;
+  uint8_t Flips;
+};
+
+struct MoveEntry {
+  int16_t Col;
+  int16_t Row;
+  int16_t DirCount;
+  FlipDir Dirs[9];  // slots 1..DirCount used
+};
+
+struct MoveList {
+  int16_t Count;
+  MoveEntry Moves[101];  // slots 1..Count used; the others all zero
+};
+
+struct Board {
+  char Cells[9][9];  // [column][row]; squares are 1..8 x 1..8
+  int16_t LastCol;
+  int16_t LastRow;
+  char ToMove;
+  int16_t WhiteCount;
+  int16_t BlackCount;
+};
+
+// ---- Game-wide variables ----------------------------------------------------
+extern Board CurrentBoard;
+extern Board History[101];  // slots 1..100
+extern int16_t HistoryPos;
+extern int16_t HistoryLast;
+extern bool Thinking;
+extern std::string WhitePlayer;
+extern std::string BlackPlayer;
+extern uint8_t BlackCode;
+extern uint8_t WhiteCode;
+extern char MoverPiece;
+extern char OpponentPiece;
+extern int16_t SquareWeights[64];
+
+// ---- Board model and rules --------------------------------------------------
+Board NewBoard();
+void SwapSides();
+MoveList GetMoveList(const Board& b);
+Board MakeMove(const Board& b, const MoveEntry& m);
+Board PassTurn(const Board& b);
+
+// ---- Evaluation ---------------------------------------------------------------
+int16_t EvaluateBoard(const Board& b);
+
+// ---- Search and move choosers ---------------------------------------------------
+void RandomMove(const Board& position, MoveEntry& move);
+void ChooseBestMove(const Board& position, int16_t maxDepth, MoveEntry& move);
+void ChooseWorstMove(const Board& position, int16_t maxDepth, MoveEntry& move);
+int16_t MaxValue(const Board& position, int16_t depth, int16_t maxDepth,
+                 int16_t alpha, int16_t beta);
+int16_t MinValue(const Board& position, int16_t depth, int16_t maxDepth,
+                 int16_t alpha, int16_t beta);
+
+// ---- Seams ------------------------------------------------------------------------
+// Receiver of the root choosers' four display notifications.
+class SearchDisplay {
+ public:
+  virtual ~SearchDisplay() = default;
+  virtual void ShowThink(int16_t col, int16_t row) = 0;
+  virtual void UnShowThink(int16_t col, int16_t row) = 0;
+  virtual void ShowBest(int16_t col, int16_t row) = 0;
+  virtual void UnShowBest(int16_t col, int16_t row) = 0;
+};
+
+// The yield to the window's message loop at the entry of every MinValue.
+class Yielder {
+ public:
+  virtual ~Yielder() = default;
+  virtual void Yield() = 0;
+};
+
+// Uniform random numbers in [0, 1) for RandomMove.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual double Next() = 0;
+};
+
+// nullptr restores the default: notifications and yields that do nothing, and
+// a fixed-seed random source.
+void SetSearchDisplay(SearchDisplay* display);
+void SetYielder(Yielder* yielder);
+void SetRandomSource(RandomSource* source);
+
+}  // namespace modAI

@@ -1,0 +1,9 @@
+#include "modEffects.h"
+
+namespace modEffects {
+
+bool SoundOn = false;
+uint8_t CurrentSkin = 0;
+QString SkinFileName;
+
+}  // namespace modEffects

@@ -1,0 +1,19 @@
+#pragma once
+// Presentation settings shared by the windows.
+
+#include <QString>
+#include <cstdint>
+
+namespace modEffects {
+
+constexpr uint8_t SkinGreen = 1;
+constexpr uint8_t SkinCyan = 2;
+constexpr uint8_t SkinMarble = 3;
+constexpr uint8_t SkinWater = 4;
+constexpr uint8_t SkinPicture = 99;
+
+extern bool SoundOn;
+extern uint8_t CurrentSkin;
+extern QString SkinFileName;
+
+}  // namespace modEffects

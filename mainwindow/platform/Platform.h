@@ -1,0 +1,155 @@
+#pragma once
+// The small platform layer every window and the game code call instead of
+// Qt's or SDL's facilities directly: drawing on persistent images with block
+// transfers, the platform colour values, pointer shapes, fonts, sound, the
+// message-loop yield, the clock, the beep, the settings store, the common
+// file dialog, message boxes, modal windows, opening a URL and ending the
+// program. Every modal interaction has a seam so that tests can answer it.
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace platform {
+
+// ---- Colours ---------------------------------------------------------------
+// A colour value as the game writes it: &H00BBGGRR for a fixed colour,
+// &H800000nn for the system colour of index nn (taken from the widget palette).
+QColor Color(uint32_t value);
+
+// ---- Drawing on persistent images -------------------------------------------
+// All images are QImage::Format_RGB32.
+enum class RasterOp { SrcCopy, SrcAnd, SrcPaint };
+
+// Block transfer of w x h pixels from src(sx, sy) to dst(x, y); parts that fall
+// outside either image are clipped.
+void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx,
+            int sy, RasterOp op);
+// Tiles src over the whole of dst at src's own size, column by column from the
+// top left, in one call; the same pixels as one SrcCopy per tile.
+void TileImage(QImage& dst, const QImage& src);
+// 1-pixel solid line, no antialiasing, both end points drawn.
+void DrawLine(QImage& img, int x1, int y1, int x2, int y2, const QColor& c);
+// 1-pixel circle outline of radius r around (cx, cy), not filled, no antialiasing.
+void DrawCircle(QImage& img, int cx, int cy, int r, const QColor& c);
+// Solid box from (x1, y1) to (x2, y2) inclusive.
+void FillBox(QImage& img, int x1, int y1, int x2, int y2, const QColor& c);
+// Blank image of the given size filled with c.
+QImage BlankImage(int w, int h, const QColor& c);
+// Loads a BMP, GIF or JPEG file (or any format Qt reads) as RGB32; false on failure.
+bool LoadPicture(const QString& path, QImage& out);
+// Loads an embedded picture (":/..." path) as RGB32.
+QImage ResourceImage(const QString& path);
+
+// ---- Pointer shapes and fonts ------------------------------------------------
+// The platform's pointer values: 0 default, 2 crosshair, 11 hourglass, 15 size-all.
+Qt::CursorShape PointerShape(int value);
+// The named family at the given point size; the default sans face where the
+// family is missing.
+QFont Font(const QString& family, double pointSize, bool bold = false,
+           bool italic = false, bool underline = false);
+
+// ---- Message loop, clock, beep -----------------------------------------------
+// Processes the pending window events once, then returns.
+void Yield();
+// Milliseconds from a monotonic clock.
+int64_t MonotonicMs();
+// The system beep.
+void Beep();
+
+// ---- Sound ---------------------------------------------------------------------
+// Plays the embedded WAVE resource of that name (letter case ignored). With
+// wait, returns only after it has ended and processes no window events
+// meanwhile; otherwise starts it and returns. One sound at a time: a new sound
+// ends the one playing. Every failure (no device, no resource, the empty name,
+// damaged data) is silent. Does not yield.
+void PlayWave(const QString& name, bool wait);
+// The bytes of the embedded WAVE resource of that name (letter case ignored);
+// empty when there is none.
+QByteArray WaveResource(const QString& name);
+
+// ---- Settings store -------------------------------------------------------------
+// Per-user store: application "Vornelle Reversi" gives the file
+// "Vornelle Reversi.ini" in the user's configuration folder. A missing key reads
+// as the empty text. Failures are silent.
+QString GetSetting(const QString& app, const QString& section, const QString& key);
+void SaveSetting(const QString& app, const QString& section, const QString& key,
+                 const QString& value);
+void FlushSettings(const QString& app);
+
+// ---- Common file dialog -----------------------------------------------------------
+// The shared open/save dialog with its properties set afresh before each show.
+struct CommonDialog {
+  QString DialogTitle;
+  QString Filter;      // "desc|pattern|desc|pattern..." ; patterns match without regard to case
+  int FilterIndex = 1; // 1-based
+  QString FileName;    // in: initial name; out: the chosen full path
+  bool CancelError = false;
+  uint32_t Flags = 0;  // 2 overwrite prompt, 4 hide read-only, 0x1000 file must exist
+
+  static constexpr int CancelErrorNumber = 32755;
+  // Shows the dialog. Returns 0 when a file was chosen (FileName holds it),
+  // CancelErrorNumber when cancelled with CancelError set (FileName empty when
+  // cancelled without it), another number with ErrorDescription on failure.
+  int ShowOpen(QWidget* parent);
+  int ShowSave(QWidget* parent);
+  QString ErrorDescription;
+};
+// Test seam: when set, answers every ShowOpen/ShowSave instead of a real dialog.
+// The hook gets the dialog (properties as set) and whether it is a save dialog;
+// it returns the error number as ShowOpen/ShowSave would, filling FileName.
+using FileDialogHook = std::function<int(CommonDialog&, bool save)>;
+void SetFileDialogHook(FileDialogHook hook);
+
+// ---- Message boxes ----------------------------------------------------------------
+enum class MsgIcon { None, Critical, Question, Warning, Information };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgAnswer { Ok, Yes, No };
+struct MessageRequest {
+  QString text;
+  QString caption;
+  MsgIcon icon = MsgIcon::None;
+  MsgButtons buttons = MsgButtons::Ok;
+};
+MsgAnswer MessageBox(QWidget* parent, const MessageRequest& request);
+// Test seam: answers every message box.
+using MessageBoxHook = std::function<MsgAnswer(const MessageRequest&)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+// ---- Modal windows ---------------------------------------------------------------
+// Shows the dialog modally and returns when it has closed.
+void ShowModal(QDialog& dialog);
+// Test seam: when set, ShowModal shows the dialog without a nested loop, calls
+// the hook (which answers it, for example by clicking a button) and then closes
+// it if the hook left it open.
+using ModalHook = std::function<void(QDialog&)>;
+void SetModalHook(ModalHook hook);
+
+// ---- Desktop -----------------------------------------------------------------------
+// Opens an address with the desktop's URL handler; failures are silent.
+void OpenUrl(const QString& url);
+using OpenUrlHook = std::function<void(const QString&)>;
+void SetOpenUrlHook(OpenUrlHook hook);
+
+// Ends the program at once with the given status; no further game code runs.
+[[noreturn]] void EndProgram(int status);
+// Test seam: when set, EndProgram calls it instead (the hook must not return;
+// a test hook typically throws).
+using EndProgramHook = std::function<void(int)>;
+void SetEndProgramHook(EndProgramHook hook);
+
+// ---- Trace -------------------------------------------------------------------------
+// Test seam: when set, Yield, Beep, PlayWave, Refresh of a board picture and
+// the pause record what they do ("yield", "beep", "sound:<name>", "refresh", ...).
+using TraceSink = std::function<void(const char* event, const QString& detail)>;
+void SetTraceSink(TraceSink sink);
+void Trace(const char* event, const QString& detail = QString());
+
+}  // namespace platform

@@ -2,12 +2,13 @@
 // The game window. Its implementation is split by concern over the
 // frmMain_*.cpp files of this folder.
 
+#include <QImage>
+#include <QString>
 #include <QWidget>
-#include <array>
 
 #include "modAI.h"
-#include "platform/Platform.h"
 #include "platform/PictureBox.h"
+#include "platform/Platform.h"
 
 class QComboBox;
 class QGroupBox;
@@ -24,6 +25,7 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   // The one instance, reached by the other windows by name.
   static frmMain* Instance();
 
+  // ---- Public operations ------------------------------------------------------
   bool ComputerToMove();
   void EventLoop();
   bool CheckEOG();
@@ -53,12 +55,74 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   bool GetExistingFileName();
   void SaveGame();
   void LoadGame();
+  // Critical message box with the description, caption "Vornelle Reversi".
   void ShowError(const QString& description);
   void SaveSettings();
   void LoadSettings();
 
+  // ---- Control handlers (public so that tests can drive them) -------------------
+  void btnNew_Click();
+  void btnStop_Click();
+  void btnLoad_Click();
+  void btnSave_Click();
+  void btnHint_Click();
+  void btnHelp_Click();
+  void btnSkin_Click();
+  void btnAbout_Click();
+  void btnSound_Click();
+  void btnNoSound_Click();
+  void btnUndo_Click();
+  void btnRedo_Click();
+  void cmbWhite_Click();
+  void cmbBlack_Click();
+  void picBoard_MouseMove(int button, float x, float y);
+  void picBoard_MouseUp(int button, float x, float y);
+
+  // ---- Controls (object names as below) ------------------------------------------
+  QLabel* lblStatus = nullptr;
+  QPushButton *btnNew = nullptr, *btnStop = nullptr, *btnLoad = nullptr, *btnSave = nullptr,
+              *btnHint = nullptr, *btnHelp = nullptr, *btnSkin = nullptr, *btnSound = nullptr,
+              *btnNoSound = nullptr, *btnUndo = nullptr, *btnRedo = nullptr, *btnAbout = nullptr;
+  QGroupBox *frame3 = nullptr, *Frame2 = nullptr, *frmSkill = nullptr;
+  QLabel *lblHuman = nullptr, *lblComputer = nullptr;
+  QComboBox *cmbWhite = nullptr, *cmbBlack = nullptr;
+  QRadioButton* Option[5] = {};  // object names Option0..Option4
+  platform::PictureBox* picBoard = nullptr;
+
+  // ---- Off-screen pictures (RGB32 images) ------------------------------------------
+  QImage picWhite, picBlack, picMask, picMarble, picWater, picOther, picTemp, picTemp2;
   // The shared common file dialog.
   platform::CommonDialog CommonDialog1;
-  // Off-screen pictures.
-  QImage picWhite, picBlack, picMask, picMarble, picWater, picOther, picTemp, picTemp2;
+
+  // ---- Window state ------------------------------------------------------------------
+  int16_t Pointers[9][9] = {};  // [column][row], non-zero = offered
+  float SquareWidth = 0;
+  int16_t SquareHeight = 0;
+  bool WhiteStarted = false;
+  QString GameFileName;
+  bool MovePlayed = false;
+
+  // True while a chooser searches (turn loop or hint) and while PlayMove
+  // animates: nothing may replace CurrentBoard or change History then.
+  bool SearchRunning = false;
+  bool MoveAnimating = false;
+  bool BoardBusy() const { return SearchRunning || MoveAnimating; }
+
+  // Runs the chooser of the selected skill level on CurrentBoard into move,
+  // after setting BlackCode/WhiteCode for the side to move.
+  void RunSkillChooser(modAI::MoveEntry& move);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void PlayMove(const modAI::MoveEntry& entry);
+  void BackOneMove();
+  void ForwardOneMove();
+  void NewGame();
+  void Form_Load();
+  void Form_Activate();
 };

@@ -1,7 +1,34 @@
 // Rules, Background and About commands.
+#include "frmAbout.h"
 #include "frmMain.h"
+#include "frmRules.h"
+#include "frmSkin.h"
+#include "modEffects.h"
 
-void frmMain::btnHelp_Click() {}
+void frmMain::btnHelp_Click() {
+  frmRules rules(this);
+  platform::ShowModal(rules);
+}
+
 void frmMain::btnSkin_Click() { ChangeSkin(); }
-void frmMain::btnAbout_Click() {}
-void frmMain::ChangeSkin() {}
+
+void frmMain::btnAbout_Click() {
+  frmAbout about(this);
+  platform::ShowModal(about);
+}
+
+void frmMain::ChangeSkin() {
+  {
+    frmSkin chooser(this);
+    platform::ShowModal(chooser);
+  }
+  // The picture file is read again after every showing; one that cannot be
+  // loaded leaves the picture held before.
+  if (modEffects::CurrentSkin == modEffects::SkinPicture) {
+    QImage picture;
+    if (platform::LoadPicture(modEffects::SkinFileName, picture)) picOther = picture;
+  }
+  PaintBoard();
+  DrawCross();
+  SetPointers();
+}

@@ -62,6 +62,10 @@ Board MakeMove(const Board& b, const MoveEntry& m);
 Board PassTurn(const Board& b);
 
 // ---- Evaluation ---------------------------------------------------------------
+// The edge automaton: entry 3 * state + square code (0 empty, 1, 2).
+extern const int16_t EdgeNext[105];
+extern const int16_t EdgeScore[105];
+
 int16_t EvaluateBoard(const Board& b);
 
 // ---- Search and move choosers ---------------------------------------------------
@@ -103,5 +107,9 @@ class RandomSource {
 void SetSearchDisplay(SearchDisplay* display);
 void SetYielder(Yielder* yielder);
 void SetRandomSource(RandomSource* source);
+
+// Number of positions the search has valued with EvaluateBoard since the
+// program started (read by tests and benchmarks).
+extern uint64_t EvaluationCount;
 
 }  // namespace modAI

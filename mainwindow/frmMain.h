@@ -112,6 +112,17 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   // after setting BlackCode/WhiteCode for the side to move.
   void RunSkillChooser(modAI::MoveEntry& move);
 
+  // Loads SkinFileName into picOther; on failure picOther keeps its picture.
+  // The empty path gives the blank picture.
+  void LoadSkinPicture();
+
+  // ---- Square geometry (from SquareWidth and SquareHeight) -----------------------
+  // Centre of a square, and the left/top of a b x b box drawn over it.
+  int SquareCentreX(int16_t col) const;
+  int SquareCentreY(int16_t row) const;
+  int SquareBoxLeft(int16_t col, int b) const;
+  int SquareBoxTop(int16_t row, int b) const;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -125,4 +136,16 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   void NewGame();
   void Form_Load();
   void Form_Activate();
+
+  // "White to Move" / "Black to Move" / empty, by CurrentBoard.ToMove.
+  void ShowSideToMove();
+  // The same, with "Game Over" when CheckEOG finds the game over.
+  void ShowStatusLine();
+  // Passes the side to move: PassTurn, PutBoard, status line.
+  void PassSideToMove();
+  // Shows frmGameOver modally; returns when it has closed.
+  void ShowGameOver();
+  // Marks: save the patch under a square's box into slot, draw a ring / put it back.
+  void ShowMark(QImage& slot, int16_t col, int16_t row, uint32_t colour);
+  void UnShowMark(const QImage& slot, int16_t col, int16_t row);
 };

@@ -1,0 +1,110 @@
+// Start-up, activation, the player lists, New Game and the end of the program.
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "frmMain.h"
+#include "modEffects.h"
+
+using modAI::CurrentBoard;
+
+namespace {
+
+void fillPlayerList(QComboBox* list) {
+  list->clear();
+  list->addItem("Computer");
+  list->addItem("Human");
+}
+
+// Shows the player type in the list. A type the list does not offer shows as
+// "Computer", which is then the type in force (it already played as one).
+void showPlayerType(QComboBox* list, std::string& player) {
+  int index = list->findText(QString::fromStdString(player), Qt::MatchExactly);
+  if (index < 0) {
+    index = list->findText("Computer", Qt::MatchExactly);
+    player = "Computer";
+  }
+  list->setCurrentIndex(index);
+}
+
+}  // namespace
+
+void frmMain::Form_Load() {
+  fillPlayerList(cmbWhite);
+  modAI::WhitePlayer = "Human";
+  fillPlayerList(cmbBlack);
+  modAI::BlackPlayer = "Computer";
+  modEffects::CurrentSkin = modEffects::SkinGreen;
+  Option[0]->setChecked(true);
+  WhiteStarted = true;
+  modAI::Thinking = false;
+  modEffects::SoundOn = true;
+  LoadSettings();
+  btnSound->setEnabled(!modEffects::SoundOn);
+  btnNoSound->setEnabled(modEffects::SoundOn);
+  FrameBoard();
+  ShowSideToMove();
+}
+
+void frmMain::Form_Activate() {
+  showPlayerType(cmbWhite, modAI::WhitePlayer);
+  showPlayerType(cmbBlack, modAI::BlackPlayer);
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Form_Activate();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+// Closing ends the program at once, also inside a yield of a search or an
+// animation; only the settings are written first.
+void frmMain::closeEvent(QCloseEvent* event) {
+  event->accept();
+  SaveSettings();
+  platform::EndProgram(0);
+}
+
+void frmMain::cmbWhite_Click() { modAI::WhitePlayer = cmbWhite->currentText().toStdString(); }
+
+void frmMain::cmbBlack_Click() { modAI::BlackPlayer = cmbBlack->currentText().toStdString(); }
+
+void frmMain::FrameBoard() {
+  btnStop->setEnabled(false);
+  CurrentBoard = modAI::NewBoard();
+  modAI::HistoryLast = 0;
+  modAI::HistoryPos = 0;
+  PutBoard();
+  PaintBoard();
+  SetPointers();
+}
+
+void frmMain::NewGame() {
+  FrameBoard();
+  WhiteStarted = !WhiteStarted;
+  if (!WhiteStarted) {
+    CurrentBoard.ToMove = modAI::Black;
+    modAI::History[1] = CurrentBoard;
+    PaintBoard();
+  }
+  if (ComputerToMove()) {
+    PaintBoard();
+    EventLoop();
+  } else {
+    SetPointers();
+  }
+  ShowStatusLine();
+}
+
+// Refused silently while the turn loop or a hint runs, and while a move is
+// still being played.
+void frmMain::btnNew_Click() {
+  if (modAI::Thinking || BoardBusy()) return;
+  NewGame();
+}

@@ -1,0 +1,80 @@
+// The stored settings: read once at start-up, written once at close.
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+#include "frmMain.h"
+#include "modEffects.h"
+
+namespace {
+
+const QString App = "Vornelle Reversi";
+const QString Section = "Main";
+
+QString get(const QString& key) { return platform::GetSetting(App, Section, key); }
+void put(const QString& key, const QString& value) {
+  platform::SaveSetting(App, Section, key, value);
+}
+
+// A plain decimal number: sign, digits, decimal point, exponent; spaces around.
+std::optional<double> decimalNumber(const QString& text) {
+  static const QRegularExpression pattern(
+      R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)");
+  if (!pattern.match(text).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> truthValue(const QString& text) {
+  const QString word = text.trimmed();
+  if (word.compare("True", Qt::CaseInsensitive) == 0) return true;
+  if (word.compare("False", Qt::CaseInsensitive) == 0) return false;
+  if (const auto number = decimalNumber(text)) return *number != 0;
+  return std::nullopt;
+}
+
+// The nearest whole number, a half going to the even neighbour, within 0..255.
+std::optional<uint8_t> skinNumber(const QString& text) {
+  const auto number = decimalNumber(text);
+  if (!number) return std::nullopt;
+  const double rounded = std::nearbyint(*number);  // the default mode rounds half to even
+  if (rounded < 0 || rounded > 255) return std::nullopt;
+  return static_cast<uint8_t>(rounded);
+}
+
+}  // namespace
+
+void frmMain::SaveSettings() {
+  put("Sound", modEffects::SoundOn ? "True" : "False");
+  put("Skin", QString::number(modEffects::CurrentSkin));
+  put("Black", QString::fromStdString(modAI::BlackPlayer));
+  put("White", QString::fromStdString(modAI::WhitePlayer));
+  if (modEffects::CurrentSkin == modEffects::SkinPicture) put("FileName", modEffects::SkinFileName);
+  platform::FlushSettings(App);
+}
+
+void frmMain::LoadSettings() {
+  if (const auto sound = truthValue(get("Sound"))) modEffects::SoundOn = *sound;
+  if (const auto skin = skinNumber(get("Skin"))) modEffects::CurrentSkin = *skin;
+  const QString black = get("Black");
+  if (!black.isEmpty()) modAI::BlackPlayer = black.toStdString();
+  const QString white = get("White");
+  if (!white.isEmpty()) modAI::WhitePlayer = white.toStdString();
+  if (modEffects::CurrentSkin == modEffects::SkinPicture) {
+    modEffects::SkinFileName = get("FileName");
+    LoadSkinPicture();
+  }
+}
+
+void frmMain::LoadSkinPicture() {
+  if (modEffects::SkinFileName.isEmpty()) {
+    picOther = platform::BlankImage(97, 49, platform::Color(0x80000005));
+    return;
+  }
+  QImage picture;
+  if (platform::LoadPicture(modEffects::SkinFileName, picture) && !picture.isNull())
+    picOther = picture;
+}

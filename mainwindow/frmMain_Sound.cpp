@@ -1,0 +1,34 @@
+// Sound effects, the animation pause and the two sound buttons. The callers
+// test SoundOn before every request.
+#include <QPushButton>
+
+#include "frmMain.h"
+#include "modEffects.h"
+
+void frmMain::PlaySound(const QString& soundName) {
+  if (!soundName.isEmpty()) platform::PlayWave(soundName, true);
+  platform::Yield();
+}
+
+void frmMain::PlaySoundCont(const QString& soundName) {
+  if (!soundName.isEmpty()) platform::PlayWave(soundName, false);
+  platform::Yield();
+}
+
+void frmMain::Pause(int16_t milliseconds) {
+  platform::Trace("pause", QString::number(milliseconds));
+  const int64_t start = platform::MonotonicMs();
+  while (platform::MonotonicMs() - start < milliseconds) platform::Yield();
+}
+
+void frmMain::btnSound_Click() {
+  modEffects::SoundOn = true;
+  btnSound->setEnabled(false);
+  btnNoSound->setEnabled(true);
+}
+
+void frmMain::btnNoSound_Click() {
+  modEffects::SoundOn = false;
+  btnSound->setEnabled(true);
+  btnNoSound->setEnabled(false);
+}

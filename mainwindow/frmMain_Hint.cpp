@@ -1,4 +1,44 @@
 // The hint: the move the computer would choose for the human.
+#include <QPushButton>
+
 #include "frmMain.h"
 
-void frmMain::btnHint_Click() {}
+void frmMain::btnHint_Click() {
+  // Refused while the turn loop or another hint runs, and while a search is
+  // still winding down or a move is being animated.
+  if (modAI::Thinking || BoardBusy()) return;
+  modAI::Thinking = true;
+  btnStop->setEnabled(true);
+
+  const bool hasMove = PlayerHasMove();
+  const bool computer = ComputerToMove();
+  if (computer || !hasMove) {
+    modAI::Thinking = false;
+    btnStop->setEnabled(false);
+    return;
+  }
+
+  ClearPointers();
+  PaintBoard();
+  DrawCross();
+  picBoard->SetPointer(11);
+  picBoard->setEnabled(false);
+
+  modAI::MoveEntry suggestion{};
+  RunSkillChooser(suggestion);  // holds SearchRunning while it searches
+
+  picBoard->SetPointer(0);
+  picBoard->setEnabled(true);
+  btnStop->setEnabled(false);
+
+  // Offer the squares again in either case, so a stopped hint does not leave
+  // the board without moves.
+  if (modAI::Thinking) {
+    modAI::Thinking = false;
+    SetPointers();
+    ShowThink(suggestion.Col, suggestion.Row);
+    platform::Beep();
+  } else {
+    SetPointers();
+  }
+}

@@ -24,10 +24,7 @@ void frmMain::ChangeSkin() {
   }
   // The picture file is read again after every showing; one that cannot be
   // loaded leaves the picture held before.
-  if (modEffects::CurrentSkin == modEffects::SkinPicture) {
-    QImage picture;
-    if (platform::LoadPicture(modEffects::SkinFileName, picture)) picOther = picture;
-  }
+  if (modEffects::CurrentSkin == modEffects::SkinPicture) LoadSkinPicture();
   PaintBoard();
   DrawCross();
   SetPointers();

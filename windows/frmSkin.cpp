@@ -80,6 +80,8 @@ frmSkin::frmSkin(QWidget* parent) : QDialog(parent) {
   btnOther = new QPushButton(QStringLiteral("Choose from file"), this);
   btnOther->setObjectName(QStringLiteral("btnOther"));
   btnOther->setGeometry(8, 280, 265, 25);
+  // Never the default button; Enter presses it only while it has the focus.
+  btnOther->setAutoDefault(false);
   connect(btnOther, &QPushButton::clicked, this, [this] { btnOther_Click(); });
 
   setTabOrder(btnMarble, btnWater);
@@ -129,7 +131,13 @@ bool frmSkin::GetExistingFileName() {
 }
 
 void frmSkin::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Cancel)) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && focusWidget() == btnOther) {
+    btnOther->click();
+    return;
+  }
+  // No default button for Enter, no cancel button for Esc.
+  if (enter || event->matches(QKeySequence::Cancel)) {
     event->accept();
     return;
   }

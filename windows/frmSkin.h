@@ -30,7 +30,8 @@ class frmSkin : public QDialog {
   QPushButton* btnOther = nullptr;
 
  protected:
-  // The chooser has no cancel button: Esc does nothing.
+  // The chooser has neither a default nor a cancel button: Enter presses only
+  // a focused file button, Esc does nothing.
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -1,0 +1,1 @@
+"""Generator of the game's embedded pictures and sounds."""

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -74,6 +75,10 @@ void PlayWave(const QString& name, bool wait);
 // The bytes of the embedded WAVE resource of that name (letter case ignored);
 // empty when there is none.
 QByteArray WaveResource(const QString& name);
+// Plays a WAVE image held in memory the way PlayWave plays a resource (the
+// data is copied; it need not outlive the call). True when the sound was
+// handed to the sound device; false for damaged data or no device. No trace.
+bool PlayWaveData(const QByteArray& wav, bool wait);
 
 // ---- Settings store -------------------------------------------------------------
 // Per-user store: application "Vornelle Reversi" gives the file
@@ -107,6 +112,13 @@ struct CommonDialog {
 // it returns the error number as ShowOpen/ShowSave would, filling FileName.
 using FileDialogHook = std::function<int(CommonDialog&, bool save)>;
 void SetFileDialogHook(FileDialogHook hook);
+// The dialog's name filters for a filter text "desc|pattern|...": each entry
+// shows its description unchanged and matches its patterns (separated by ";")
+// without regard to case.
+QStringList DialogNameFilters(const QString& filter);
+// A file-name pattern that matches without regard to case ("*.SAV" gives
+// "*.[sS][aA][vV]").
+QString CaseInsensitivePattern(const QString& pattern);
 
 // ---- Message boxes ----------------------------------------------------------------
 enum class MsgIcon { None, Critical, Question, Warning, Information };

@@ -1,0 +1,45 @@
+// Pointer shapes by the platform's pointer values, and fonts by family name
+// with a fallback to the default sans face.
+#include "Platform.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+namespace platform {
+
+Qt::CursorShape PointerShape(int value) {
+  switch (value) {
+    case 2: return Qt::CrossCursor;
+    case 11: return Qt::WaitCursor;
+    case 15: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+namespace {
+
+// The family to use for a requested one: itself when installed, else the
+// system's general font family. Looked up once per family.
+QString InstalledFamily(const QString& family) {
+  static QHash<QString, QString> cache;
+  auto it = cache.constFind(family);
+  if (it != cache.constEnd()) return *it;
+  QString chosen = family;
+  if (family.isEmpty() || !QFontDatabase::hasFamily(family))
+    chosen = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  cache.insert(family, chosen);
+  return chosen;
+}
+
+}  // namespace
+
+QFont Font(const QString& family, double pointSize, bool bold, bool italic, bool underline) {
+  QFont font(InstalledFamily(family));
+  if (pointSize > 0) font.setPointSizeF(pointSize);
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  return font;
+}
+
+}  // namespace platform

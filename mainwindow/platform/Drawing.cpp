@@ -1,0 +1,241 @@
+// Drawing on persistent RGB32 images: block transfers with the copy, AND and
+// OR raster operations, tiling, lines, circle outlines and filled boxes. All
+// of it is plain pixel arithmetic on the scan lines, so results are exact and
+// the same on every machine.
+#include "Platform.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr QImage::Format kFormat = QImage::Format_RGB32;
+constexpr QRgb kOpaque = 0xFF000000u;
+
+void EnsureFormat(QImage& img) {
+  if (!img.isNull() && img.format() != kFormat) img = img.convertToFormat(kFormat);
+}
+
+QRgb Pixel(const QColor& c) { return c.rgb() | kOpaque; }
+
+QRgb* Row(QImage& img, int y) { return reinterpret_cast<QRgb*>(img.scanLine(y)); }
+
+// Clips one axis of a transfer: moves the start of whichever side lies before
+// 0 and trims the length to both extents. False when nothing is left.
+bool ClipAxis(int& d, int& s, int& len, int dstExtent, int srcExtent) {
+  if (d < 0) {
+    s -= d;
+    len += d;
+    d = 0;
+  }
+  if (s < 0) {
+    d -= s;
+    len += s;
+    s = 0;
+  }
+  len = std::min({len, dstExtent - d, srcExtent - s});
+  return len > 0;
+}
+
+void CombineRow(QRgb* dst, const QRgb* src, int w, RasterOp op) {
+  switch (op) {
+    case RasterOp::SrcCopy:
+      std::memmove(dst, src, static_cast<size_t>(w) * sizeof(QRgb));
+      break;
+    case RasterOp::SrcAnd:
+      for (int i = 0; i < w; ++i) dst[i] = (dst[i] & src[i]) | kOpaque;
+      break;
+    case RasterOp::SrcPaint:
+      for (int i = 0; i < w; ++i) dst[i] = dst[i] | src[i] | kOpaque;
+      break;
+  }
+}
+
+void PlotClipped(QImage& img, int x, int y, QRgb p) {
+  if (x >= 0 && y >= 0 && x < img.width() && y < img.height()) Row(img, y)[x] = p;
+}
+
+// Copies the first `filled` pixels of a row over the rest of it, doubling the
+// copied stretch each time.
+void RepeatAlongRow(QRgb* row, int filled, int width) {
+  while (filled < width) {
+    const int n = std::min(filled, width - filled);
+    std::memcpy(row + filled, row, static_cast<size_t>(n) * sizeof(QRgb));
+    filled += n;
+  }
+}
+
+}  // namespace
+
+void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy,
+            RasterOp op) {
+  if (dst.isNull() || src.isNull() || w <= 0 || h <= 0) return;
+  EnsureFormat(dst);
+  if (!ClipAxis(x, sx, w, dst.width(), src.width())) return;
+  if (!ClipAxis(y, sy, h, dst.height(), src.height())) return;
+
+  if (&src == &dst) {
+    // The same image on both sides: take the source block first.
+    const QImage block = dst.copy(sx, sy, w, h);
+    BitBlt(dst, x, y, w, h, block, 0, 0, op);
+    return;
+  }
+  const QImage converted = src.format() == kFormat ? QImage() : src.convertToFormat(kFormat);
+  const QImage& from = converted.isNull() ? src : converted;
+
+  uchar* dstBits = dst.bits();  // detaches before the source is read
+  const qsizetype dstStride = dst.bytesPerLine();
+  const uchar* srcBits = from.constBits();
+  const qsizetype srcStride = from.bytesPerLine();
+  for (int j = 0; j < h; ++j) {
+    auto* d = reinterpret_cast<QRgb*>(dstBits + (y + j) * dstStride) + x;
+    const auto* s = reinterpret_cast<const QRgb*>(srcBits + (sy + j) * srcStride) + sx;
+    CombineRow(d, s, w, op);
+  }
+}
+
+void TileImage(QImage& dst, const QImage& src) {
+  if (dst.isNull() || src.isNull()) return;
+  EnsureFormat(dst);
+  const QImage converted = src.format() == kFormat ? QImage() : src.convertToFormat(kFormat);
+  const QImage& tile = converted.isNull() ? src : converted;
+
+  const int width = dst.width();
+  const int height = dst.height();
+  const int tw = tile.width();
+  const int th = tile.height();
+  uchar* dstBits = dst.bits();
+  const qsizetype dstStride = dst.bytesPerLine();
+  const size_t rowBytes = static_cast<size_t>(width) * sizeof(QRgb);
+
+  // Row y of the result is row (y mod th) of the tile repeated across, so the
+  // first band of th rows is built from the tile and every later row copies
+  // the row one tile height above it.
+  const int band = std::min(th, height);
+  const int first = std::min(tw, width);
+  for (int y = 0; y < band; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(dstBits + y * dstStride);
+    std::memcpy(row, tile.constScanLine(y), static_cast<size_t>(first) * sizeof(QRgb));
+    RepeatAlongRow(row, first, width);
+  }
+  for (int y = band; y < height; ++y)
+    std::memcpy(dstBits + y * dstStride, dstBits + (y - band) * dstStride, rowBytes);
+}
+
+void DrawLine(QImage& img, int x1, int y1, int x2, int y2, const QColor& c) {
+  if (img.isNull()) return;
+  EnsureFormat(img);
+  const QRgb p = Pixel(c);
+  if (y1 == y2) {  // horizontal: one clipped run
+    if (y1 < 0 || y1 >= img.height()) return;
+    const int a = std::max(std::min(x1, x2), 0);
+    const int b = std::min(std::max(x1, x2), img.width() - 1);
+    if (a <= b) std::fill(Row(img, y1) + a, Row(img, y1) + b + 1, p);
+    return;
+  }
+  // Bresenham, both end points drawn.
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int stepX = x1 < x2 ? 1 : -1;
+  const int stepY = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (;;) {
+    PlotClipped(img, x, y, p);
+    if (x == x2 && y == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += stepX;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += stepY;
+    }
+  }
+}
+
+void DrawCircle(QImage& img, int cx, int cy, int r, const QColor& c) {
+  if (img.isNull() || r < 0) return;
+  EnsureFormat(img);
+  const QRgb p = Pixel(c);
+  // Midpoint circle: one octant computed, mirrored into the other seven.
+  int x = r;
+  int y = 0;
+  int d = 1 - r;
+  while (x >= y) {
+    PlotClipped(img, cx + x, cy + y, p);
+    PlotClipped(img, cx - x, cy + y, p);
+    PlotClipped(img, cx + x, cy - y, p);
+    PlotClipped(img, cx - x, cy - y, p);
+    PlotClipped(img, cx + y, cy + x, p);
+    PlotClipped(img, cx - y, cy + x, p);
+    PlotClipped(img, cx + y, cy - x, p);
+    PlotClipped(img, cx - y, cy - x, p);
+    ++y;
+    if (d < 0) {
+      d += 2 * y + 1;
+    } else {
+      --x;
+      d += 2 * (y - x) + 1;
+    }
+  }
+}
+
+void FillBox(QImage& img, int x1, int y1, int x2, int y2, const QColor& c) {
+  if (img.isNull()) return;
+  EnsureFormat(img);
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), img.width() - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), img.height() - 1);
+  if (left > right || top > bottom) return;
+  const QRgb p = Pixel(c);
+  for (int y = top; y <= bottom; ++y) std::fill(Row(img, y) + left, Row(img, y) + right + 1, p);
+}
+
+QImage BlankImage(int w, int h, const QColor& c) {
+  if (w <= 0 || h <= 0) return QImage();
+  QImage img(w, h, kFormat);
+  img.fill(Pixel(c));
+  return img;
+}
+
+namespace {
+
+// RGB32 of a loaded picture; transparent parts are laid over the background.
+QImage Opaque(const QImage& img, const QColor& background) {
+  if (!img.hasAlphaChannel()) return img.convertToFormat(kFormat);
+  QImage out = BlankImage(img.width(), img.height(), background);
+  QPainter painter(&out);
+  painter.drawImage(0, 0, img);
+  painter.end();
+  return out;
+}
+
+}  // namespace
+
+bool LoadPicture(const QString& path, QImage& out) {
+  if (path.isEmpty()) return false;
+  QImage img;
+  if (!img.load(path) || img.isNull()) return false;
+  // Transparent areas show the picture box's own background, the window colour.
+  out = Opaque(img, Color(0x80000005u));
+  return true;
+}
+
+QImage ResourceImage(const QString& path) {
+  QImage img;
+  if (!img.load(path) || img.isNull()) return QImage();
+  // The sprites and tiles are opaque; anything transparent (button art) is
+  // laid over the button face.
+  return Opaque(img, Color(0x8000000Fu));
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// The message-loop yield, the monotonic clock and the beep.
+#include "Platform.h"
+#include "TraceState.h"
+
+#include <QApplication>
+#include <chrono>
+
+namespace platform {
+
+void Yield() {
+  if (detail::traceOn) Trace("yield");
+  if (QCoreApplication::instance() == nullptr) return;
+  QCoreApplication::processEvents();
+}
+
+int64_t MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Beep() {
+  Trace("beep");
+  QApplication::beep();
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// The common file dialog: a Qt file dialog set up from the dialog's
+// properties, with case-blind filters and a distinct cancel result.
+#include "Platform.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+FileDialogHook& Hook() {
+  static FileDialogHook hook;
+  return hook;
+}
+
+constexpr uint32_t kOverwritePrompt = 0x2;
+constexpr uint32_t kFileMustExist = 0x1000;
+// 0x4 hides the read-only box; the Qt dialog has none, so there is nothing to hide.
+
+int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
+  d.ErrorDescription.clear();
+  if (Hook()) return Hook()(d, save);
+
+  QFileDialog dialog(parent, d.DialogTitle);
+  // Qt's own dialog, so the case-blind patterns and the details hidden below
+  // behave the same on every desktop.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  const QStringList filters = DialogNameFilters(d.Filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    const int index = d.FilterIndex >= 1 && d.FilterIndex <= filters.size() ? d.FilterIndex : 1;
+    dialog.selectNameFilter(filters.at(index - 1));
+  }
+  if (save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (d.Flags & kOverwritePrompt) == 0);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode((d.Flags & kFileMustExist) ? QFileDialog::ExistingFile
+                                                   : QFileDialog::AnyFile);
+  }
+  if (!d.FileName.isEmpty()) dialog.selectFile(d.FileName);
+
+  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (!accepted) {
+    d.FileName.clear();
+    if (!d.CancelError) return 0;
+    d.ErrorDescription = QStringLiteral("Cancel was selected.");
+    return CommonDialog::CancelErrorNumber;
+  }
+  d.FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  if (chosen >= 0) d.FilterIndex = static_cast<int>(chosen) + 1;
+  return 0;
+}
+
+}  // namespace
+
+int CommonDialog::ShowOpen(QWidget* parent) { return ShowDialog(*this, parent, false); }
+int CommonDialog::ShowSave(QWidget* parent) { return ShowDialog(*this, parent, true); }
+
+void SetFileDialogHook(FileDialogHook hook) { Hook() = std::move(hook); }
+
+QString CaseInsensitivePattern(const QString& pattern) {
+  QString out;
+  out.reserve(pattern.size() * 4);
+  bool inSet = false;  // inside a [...] set, copied as it is
+  for (const QChar c : pattern) {
+    if (inSet) {
+      out += c;
+      if (c == QLatin1Char(']')) inSet = false;
+    } else if (c == QLatin1Char('[')) {
+      out += c;
+      inSet = true;
+    } else if (c.toLower() != c.toUpper()) {
+      out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+QStringList DialogNameFilters(const QString& filter) {
+  QStringList result;
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& p : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      const QString trimmed = p.trimmed();
+      if (!trimmed.isEmpty()) patterns << CaseInsensitivePattern(trimmed);
+    }
+    if (patterns.isEmpty()) patterns << QStringLiteral("*");
+    // The dialog shows only the text before the last parenthesis (details
+    // hidden), so the description appears exactly as given.
+    result << parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                  QLatin1Char(')');
+  }
+  return result;
+}
+
+}  // namespace platform

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 
 #include "SecondaryWindow.h"
 #include "platform/Platform.h"
@@ -60,8 +61,10 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   lblTitle = MakeLabel(this, QStringLiteral("lblTitle"), QRect(72, 8, 139, 32),
                        QStringLiteral("Vornelle Reversi"));
   lblTitle->setFont(platform::Font(QStringLiteral("MS Sans Serif"), 12, true));
+  // Wider where the substitute font needs it, so that the name is never cut.
+  lblTitle->resize(std::max(lblTitle->width(), lblTitle->sizeHint().width()), lblTitle->height());
   lblDescription = MakeLabel(this, QStringLiteral("lblDescription"), QRect(72, 32, 205, 22),
-                             QStringLiteral("The classic game of discs and corners."));
+                             QStringLiteral("The classic game of flipping discs."));
   for (QLabel* label : {lblTitle, lblDescription}) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, platform::Color(0x00000000));

@@ -5,6 +5,7 @@ namespace modAI {
 
 Board NewBoard() {
   for (int i = 0; i < 64; ++i) SquareWeights[i] = kSquareWeights[i];
+  RebuildWeightSums();
 
   Board b{};
   for (int c = 1; c <= 8; ++c)

@@ -1,4 +1,5 @@
 // The static evaluation: square weights plus four edge patterns.
+#include "Bits.h"
 #include "Internal.h"
 
 namespace modAI {
@@ -14,7 +15,7 @@ const int16_t kSquareWeights[64] = {
     50, 4,   16, 12, 12, 16, 4,   50,  //
 };
 
-const int16_t EdgeNext[105] = {
+constexpr int16_t EdgeNext[105] = {
     0,  3,   6,   //  0
     9,  3,   15,  //  1
     12, 18,  6,   //  2
@@ -52,7 +53,7 @@ const int16_t EdgeNext[105] = {
     93, 102, 57,  // 34
 };
 
-const int16_t EdgeScore[105] = {
+constexpr int16_t EdgeScore[105] = {
     0,   0,   0,    //  0
     0,   0,   0,    //  1
     0,   0,   0,    //  2
@@ -92,39 +93,77 @@ const int16_t EdgeScore[105] = {
 
 namespace {
 
+// The value of every edge content, indexed by the base-3 number
+// k1 + 3 k2 + ... + 3^7 k8 of its codes in reading order.
+struct EdgeValues {
+  int8_t value[6561];
+};
+constexpr EdgeValues BuildEdgeValues() {
+  EdgeValues t{};
+  for (int index = 0; index < 6561; ++index) {
+    int k[8] = {};
+    for (int i = 0, rest = index; i < 8; ++i, rest /= 3) k[i] = rest % 3;
+    int x = EdgeNext[k[0]];
+    for (int i = 1; i < 7; ++i) x = EdgeNext[x + k[i]];
+    t.value[index] = static_cast<int8_t>(EdgeScore[x + k[7]]);
+  }
+  return t;
+}
+constexpr EdgeValues kEdgeValues = BuildEdgeValues();
+
+// Bit i of a byte stands for 3^i.
+struct Base3 {
+  int16_t of[256];
+};
+constexpr Base3 BuildBase3() {
+  Base3 t{};
+  for (int byte = 0; byte < 256; ++byte) {
+    int value = 0;
+    for (int i = 7; i >= 0; --i) value = value * 3 + ((byte >> i) & 1);
+    t.of[byte] = static_cast<int16_t>(value);
+  }
+  return t;
+}
+constexpr Base3 kBase3 = BuildBase3();
+
+int EdgeValue(unsigned ones, unsigned twos) {
+  return kEdgeValues.value[kBase3.of[ones] + 2 * kBase3.of[twos]];
+}
+
+// Per column, the sum of SquareWeights over each subset of its rows
+// (bit r - 1 for row r).
+int16_t columnWeights[8][256];
+
 // A code outside 0..2 counts as an empty square.
 uint8_t CodeOf(uint8_t code) { return code <= 2 ? code : 0; }
 
-int EdgeValue(const uint8_t* codes, int first, int step) {
-  int x = EdgeNext[codes[first]];
-  for (int i = 1; i < 7; ++i) x = EdgeNext[x + codes[first + i * step]];
-  return EdgeScore[x + codes[first + 7 * step]];
-}
-
 }  // namespace
 
+void RebuildWeightSums() {
+  for (int col = 0; col < 8; ++col)
+    for (int rows = 0; rows < 256; ++rows) {
+      int sum = 0;
+      for (int r = 0; r < 8; ++r)
+        if ((rows >> r) & 1) sum += SquareWeights[col * 8 + r];
+      columnWeights[col][rows] = static_cast<int16_t>(sum);
+    }
+}
+
 int16_t EvaluateBoard(const Board& b) {
+  const bits::TwoMasks discs = bits::SquaresHolding(b, Black, White);
   const uint8_t black = CodeOf(BlackCode);
   const uint8_t white = CodeOf(WhiteCode);
-  uint8_t codes[64] = {};
-  int totals[4] = {};
-  for (int c = 1; c <= 8; ++c) {
-    for (int r = 1; r <= 8; ++r) {
-      const char cell = b.Cells[c][r];
-      uint8_t code = 0;
-      if (cell == Empty)
-        code = 0;
-      else if (cell == Black)
-        code = black;
-      else if (cell == White)
-        code = white;
-      codes[(c - 1) * 8 + (r - 1)] = code;
-    }
-  }
-  totals[1] = EdgeValue(codes, 0, 1) + EdgeValue(codes, 0, 8) + EdgeValue(codes, 7, 8) +
-              EdgeValue(codes, 56, 1);
-  for (int i = 0; i < 64; ++i) totals[codes[i]] += SquareWeights[i];
-  return static_cast<int16_t>(totals[1] - totals[2]);
+  const uint64_t ones = (black == 1 ? discs.a : 0) | (white == 1 ? discs.b : 0);
+  const uint64_t twos = (black == 2 ? discs.a : 0) | (white == 2 ? discs.b : 0);
+
+  int score = EdgeValue(ones & 0xFF, twos & 0xFF)                        // left
+              + EdgeValue(bits::RowBits(ones), bits::RowBits(twos))          // top
+              + EdgeValue(bits::RowBits(ones >> 7), bits::RowBits(twos >> 7))  // bottom
+              + EdgeValue(static_cast<unsigned>(ones >> 56), static_cast<unsigned>(twos >> 56));
+  for (int col = 0; col < 8; ++col)
+    score += columnWeights[col][(ones >> (col * 8)) & 0xFF] -
+             columnWeights[col][(twos >> (col * 8)) & 0xFF];
+  return static_cast<int16_t>(score);
 }
 
 }  // namespace modAI

@@ -13,11 +13,22 @@ inline void SyncSides(const Board& b) {
   if (MoverPiece != b.ToMove) SwapSides();
 }
 
-inline bool OnBoard(int x, int y) { return x >= 1 && x <= 8 && y >= 1 && y <= 8; }
+inline bool OnBoard(int x, int y) {
+  return static_cast<unsigned>(x - 1) < 8u && static_cast<unsigned>(y - 1) < 8u;
+}
 
 // The installed seams (never null: the defaults do nothing).
-SearchDisplay& Display();
-Yielder& YieldTarget();
-RandomSource& Random();
+extern SearchDisplay* gDisplay;
+extern Yielder* gYielder;
+extern RandomSource* gRandom;
+
+// The search's own rule routines: the same synchronisation, squares and
+// directions as GetMoveList and MakeMove, but the list gets only Count and,
+// in slots 1..Count, Col, Row, DirCount and the DX, DY of Dirs 1..DirCount.
+void ListMovesLean(const Board& b, MoveList& list);
+void MakeMoveLean(const Board& b, const MoveEntry& m, Board& nb);
+
+// Rebuilds the evaluation's per-column weight sums from SquareWeights.
+void RebuildWeightSums();
 
 }  // namespace modAI

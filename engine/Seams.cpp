@@ -36,24 +36,20 @@ NoDisplay noDisplay;
 NoYield noYield;
 FixedSeedRandom fixedRandom;
 
-SearchDisplay* display = &noDisplay;
-Yielder* yielder = &noYield;
-RandomSource* randomSource = &fixedRandom;
-
 }  // namespace
 
-SearchDisplay& Display() { return *display; }
-Yielder& YieldTarget() { return *yielder; }
-RandomSource& Random() { return *randomSource; }
+SearchDisplay* gDisplay = &noDisplay;
+Yielder* gYielder = &noYield;
+RandomSource* gRandom = &fixedRandom;
 
-void SetSearchDisplay(SearchDisplay* d) { display = d ? d : &noDisplay; }
-void SetYielder(Yielder* y) { yielder = y ? y : &noYield; }
+void SetSearchDisplay(SearchDisplay* d) { gDisplay = d ? d : &noDisplay; }
+void SetYielder(Yielder* y) { gYielder = y ? y : &noYield; }
 void SetRandomSource(RandomSource* s) {
   if (s) {
-    randomSource = s;
+    gRandom = s;
   } else {
     fixedRandom = FixedSeedRandom{};
-    randomSource = &fixedRandom;
+    gRandom = &fixedRandom;
   }
 }
 

@@ -23,7 +23,8 @@ class WindowYielder final : public modAI::Yielder {
 class SeededRandom final : public modAI::RandomSource {
  public:
   SeededRandom() : generator_(std::random_device{}()) {}
-  double Next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(generator_); }
+  // 53 random bits scaled into [0, 1): never 1.
+  double Next() override { return static_cast<double>(generator_() >> 11) * 0x1.0p-53; }
 
  private:
   std::mt19937_64 generator_;
@@ -97,10 +98,11 @@ frmMain::frmMain() : QWidget(nullptr) {
 }
 
 frmMain::~frmMain() {
+  if (theInstance != this) return;
+  theInstance = nullptr;
   modAI::SetSearchDisplay(nullptr);
   modAI::SetYielder(nullptr);
   modAI::SetRandomSource(nullptr);
-  if (theInstance == this) theInstance = nullptr;
 }
 
 frmMain* frmMain::Instance() { return theInstance; }

@@ -1,0 +1,181 @@
+#pragma once
+// A fresh main window over reset game-wide state, with every modal window,
+// beep, sound, yield and refresh answered or recorded by the test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frmGameOver.h"
+#include "frmMain.h"
+#include "modEffects.h"
+
+namespace mainwindow_test {
+
+inline constexpr QRgb Yellow = 0xFFFF00;
+inline constexpr QRgb Red = 0xFF0000;
+inline constexpr QRgb Green = 0x008000;
+
+// Puts every game-wide variable back to its start-of-program value.
+inline void ResetGameState() {
+  modAI::CurrentBoard = modAI::Board{};
+  for (modAI::Board& b : modAI::History) b = modAI::Board{};
+  modAI::HistoryPos = 0;
+  modAI::HistoryLast = 0;
+  modAI::Thinking = false;
+  modAI::WhitePlayer.clear();
+  modAI::BlackPlayer.clear();
+  modAI::BlackCode = 0;
+  modAI::WhiteCode = 0;
+  modAI::MoverPiece = '\0';
+  modAI::OpponentPiece = '\0';
+  modEffects::SoundOn = false;
+  modEffects::CurrentSkin = 0;
+  modEffects::SkinFileName.clear();
+}
+
+// The settings file of the store, removed between tests.
+inline QString SettingsFile() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+      .filePath("Vornelle Reversi.ini");
+}
+
+// Empties the store: the file goes and the store reads it afresh.
+inline void ClearStore() {
+  QFile::remove(SettingsFile());
+  platform::FlushSettings("Vornelle Reversi");
+}
+
+inline void SetStored(const QString& key, const QString& value) {
+  platform::SaveSetting("Vornelle Reversi", "Main", key, value);
+  platform::FlushSettings("Vornelle Reversi");
+}
+inline QString Stored(const QString& key) {
+  return platform::GetSetting("Vornelle Reversi", "Main", key);
+}
+
+// A position from eight rows of text, row 1 first; '.' empty, 'X' White, 'O' Black.
+inline modAI::Board BoardFromRows(const std::vector<std::string>& rows, char toMove) {
+  modAI::Board b{};
+  for (int col = 1; col <= 8; ++col)
+    for (int row = 1; row <= 8; ++row) {
+      const char c = rows[row - 1][col - 1];
+      b.Cells[col][row] = c == '.' ? modAI::Empty : c;
+      if (c == 'X') ++b.WhiteCount;
+      if (c == 'O') ++b.BlackCount;
+    }
+  b.ToMove = toMove;
+  return b;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameState();
+    ClearStore();
+    platform::SetModalHook([this](QDialog& dialog) {
+      auto* gameOver = qobject_cast<frmGameOver*>(&dialog);
+      ASSERT_NE(gameOver, nullptr) << "unexpected modal window";
+      gameOverTexts.push_back(gameOver->lblWhoWon->text());
+      events.emplace_back("gameover:" + gameOver->lblWhoWon->text().toStdString());
+      gameOver->Command1->click();
+    });
+    platform::SetTraceSink([this](const char* event, const QString& detail) {
+      std::string e = event;
+      if (!detail.isEmpty() && e != "yield") e += ":" + detail.toStdString();
+      events.push_back(e);
+      if (onEvent) onEvent(e);
+    });
+  }
+
+  void TearDown() override {
+    onEvent = nullptr;
+    platform::SetTraceSink(nullptr);
+    platform::SetModalHook(nullptr);
+    window.reset();
+    ResetGameState();
+    ClearStore();
+  }
+
+  // Opens the window; sound is off unless the test wants it.
+  void Open(bool sound = false) {
+    window = std::make_unique<frmMain>();
+    if (!sound && modEffects::SoundOn) window->btnNoSound->click();
+    events.clear();
+  }
+
+  void Players(const char* white, const char* black) {
+    window->cmbWhite->setCurrentText(white);
+    window->cmbWhite_Click();
+    window->cmbBlack->setCurrentText(black);
+    window->cmbBlack_Click();
+  }
+
+  // Puts a position on the board as the start of a game.
+  void SetUpPosition(const modAI::Board& b) {
+    modAI::CurrentBoard = b;
+    modAI::HistoryPos = 0;
+    modAI::HistoryLast = 0;
+    window->PutBoard();
+    window->PaintBoard();
+    window->SetPointers();
+  }
+
+  // A release over the centre of a square, or at a pixel of the board.
+  void Click(int col, int row) { Release(float(52 * col - 26), float(52 * row - 26)); }
+  void Release(float x, float y, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y),
+                        window->picBoard->mapToGlobal(QPointF(x, y)), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(window->picBoard, &release);
+  }
+  void Hover(float x, float y) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x, y),
+                     window->picBoard->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window->picBoard, &move);
+  }
+
+  int Count(const std::string& event) const {
+    int n = 0;
+    for (const std::string& e : events) n += e == event;
+    return n;
+  }
+
+  QRgb Pixel(int x, int y) const { return window->picBoard->image().pixel(x, y) & 0xFFFFFF; }
+  QRgb SquareColour(int col, int row) const { return Pixel(52 * col - 26, 52 * row - 26); }
+  // The four outermost points of a ring of radius r around a square's centre.
+  bool RingAt(int col, int row, int r, QRgb colour) const {
+    const int cx = 52 * col - 26;
+    const int cy = 52 * row - 26;
+    return Pixel(cx + r, cy) == colour && Pixel(cx - r, cy) == colour &&
+           Pixel(cx, cy + r) == colour && Pixel(cx, cy - r) == colour;
+  }
+  QRgb RingColour() const { return platform::Color(0x8000000F).rgb() & 0xFFFFFF; }
+
+  std::vector<std::pair<int, int>> Offered() const {
+    std::vector<std::pair<int, int>> squares;
+    for (int col = 1; col <= 8; ++col)
+      for (int row = 1; row <= 8; ++row)
+        if (window->Pointers[col][row] != 0) squares.emplace_back(col, row);
+    return squares;
+  }
+
+  std::unique_ptr<frmMain> window;
+  std::vector<std::string> events;
+  std::vector<QString> gameOverTexts;
+  std::function<void(const std::string&)> onEvent;
+};
+
+}  // namespace mainwindow_test

@@ -19,6 +19,17 @@ constexpr uint32_t kOverwritePrompt = 0x2;
 constexpr uint32_t kFileMustExist = 0x1000;
 // 0x4 hides the read-only box; the Qt dialog has none, so there is nothing to hide.
 
+// The 1-based entry the user left selected. The dialog reports it without
+// its hidden pattern part.
+int ChosenFilterIndex(const QStringList& filters, const QString& selected, int fallback) {
+  for (qsizetype i = 0; i < filters.size(); ++i) {
+    const QString& f = filters.at(i);
+    if (f == selected || f.left(f.lastIndexOf(QLatin1String(" ("))) == selected)
+      return static_cast<int>(i) + 1;
+  }
+  return fallback;
+}
+
 int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
   d.ErrorDescription.clear();
   if (Hook()) return Hook()(d, save);
@@ -53,8 +64,7 @@ int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
     return CommonDialog::CancelErrorNumber;
   }
   d.FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
-  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-  if (chosen >= 0) d.FilterIndex = static_cast<int>(chosen) + 1;
+  d.FilterIndex = ChosenFilterIndex(filters, dialog.selectedNameFilter(), d.FilterIndex);
   return 0;
 }
 

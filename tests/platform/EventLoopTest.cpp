@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "TraceRecorder.h"
+#include "platform/Platform.h"
+
+TEST(YieldTest, RunsPendingEventsOnceAndTraces) {
+  TraceRecorder trace;
+  int ran = 0;
+  QTimer::singleShot(0, [&] { ++ran; });
+  QMetaObject::invokeMethod(qApp, [&] { ++ran; }, Qt::QueuedConnection);
+  platform::Yield();
+  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(trace.events, QStringList{"yield"});
+}
+
+TEST(YieldTest, WorksWithoutTraceSink) {
+  platform::SetTraceSink(nullptr);
+  bool ran = false;
+  QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+  platform::Yield();
+  EXPECT_TRUE(ran);
+}
+
+TEST(ClockTest, MonotonicMsNeverGoesBack) {
+  int64_t last = platform::MonotonicMs();
+  for (int i = 0; i < 1000; ++i) {
+    const int64_t now = platform::MonotonicMs();
+    EXPECT_GE(now, last);
+    last = now;
+  }
+}
+
+TEST(BeepTest, Traces) {
+  TraceRecorder trace;
+  platform::Beep();
+  EXPECT_EQ(trace.events, QStringList{"beep"});
+}

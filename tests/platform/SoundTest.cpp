@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include "TraceRecorder.h"
+#include "platform/Platform.h"
+#include "platform/WaveImage.h"
+
+using platform::detail::ParseWave;
+
+namespace {
+
+void Put32(QByteArray& b, uint32_t v) {
+  char le[4];
+  qToLittleEndian(v, le);
+  b.append(le, 4);
+}
+
+void Put16(QByteArray& b, uint16_t v) {
+  char le[2];
+  qToLittleEndian(v, le);
+  b.append(le, 2);
+}
+
+void Chunk(QByteArray& b, const char* tag, const QByteArray& body) {
+  b.append(tag, 4);
+  Put32(b, static_cast<uint32_t>(body.size()));
+  b.append(body);
+  if (body.size() % 2) b.append('\0');
+}
+
+struct WaveSpec {
+  int rate = 11025;
+  int bits = 8;
+  int channels = 1;
+  int frames = 1103;  // 0.1 s at 11,025 Hz
+  uint16_t formatTag = 1;
+  QByteArray before;  // a chunk placed between "fmt " and "data"
+  QByteArray after;   // a chunk after "data"
+};
+
+// A complete RIFF WAVE image of a square wave.
+QByteArray MakeWave(const WaveSpec& s) {
+  QByteArray fmt;
+  Put16(fmt, s.formatTag);
+  Put16(fmt, static_cast<uint16_t>(s.channels));
+  Put32(fmt, static_cast<uint32_t>(s.rate));
+  Put32(fmt, static_cast<uint32_t>(s.rate * s.channels * s.bits / 8));
+  Put16(fmt, static_cast<uint16_t>(s.channels * s.bits / 8));
+  Put16(fmt, static_cast<uint16_t>(s.bits));
+  QByteArray data;
+  for (int i = 0; i < s.frames * s.channels; ++i) {
+    const bool high = (i / 20) % 2 == 0;
+    if (s.bits == 8)
+      data.append(static_cast<char>(high ? 0xA0 : 0x60));
+    else
+      Put16(data, static_cast<uint16_t>(high ? 8000 : -8000));
+  }
+  QByteArray body("WAVE");
+  Chunk(body, "fmt ", fmt);
+  body.append(s.before);
+  Chunk(body, "data", data);
+  body.append(s.after);
+  QByteArray riff("RIFF");
+  Put32(riff, static_cast<uint32_t>(body.size()));
+  return riff + body;
+}
+
+QByteArray ListChunk(int size) {
+  QByteArray b;
+  Chunk(b, "LIST", QByteArray(size, 'x'));
+  return b;
+}
+
+}  // namespace
+
+TEST(WaveImageTest, ReadsPcmFormatsAndIgnoresOtherChunks) {
+  struct Case {
+    WaveSpec spec;
+    int frameBytes;
+  };
+  WaveSpec slide{44100, 16, 1, 17369, 1, {}, ListChunk(26)};
+  WaveSpec down{11025, 8, 1, 543, 1, ListChunk(7), ListChunk(9)};
+  WaveSpec gong{8000, 8, 1, 24026, 1, {}, {}};
+  WaveSpec stereo{22050, 16, 2, 100, 1, {}, {}};
+  for (const Case& c : {Case{slide, 2}, Case{down, 1}, Case{gong, 1}, Case{stereo, 4}}) {
+    const auto wave = ParseWave(MakeWave(c.spec));
+    ASSERT_TRUE(wave.has_value()) << c.spec.rate;
+    EXPECT_EQ(wave->sampleRate, c.spec.rate);
+    EXPECT_EQ(wave->bitsPerSample, c.spec.bits);
+    EXPECT_EQ(wave->channels, c.spec.channels);
+    EXPECT_EQ(wave->samples.size(), c.spec.frames * c.frameBytes);
+    EXPECT_EQ(wave->DurationMs(), int64_t{c.spec.frames} * 1000 / c.spec.rate);
+  }
+}
+
+TEST(WaveImageTest, RefusesDamagedOrUnsupportedImages) {
+  const QByteArray good = MakeWave({});
+  QByteArray wrongForm = good;
+  wrongForm.replace(8, 4, "AVI ");
+  QByteArray noFormat("RIFF\0\0\0\0WAVE", 12);
+  Chunk(noFormat, "data", QByteArray(100, 'a'));
+  QByteArray hugeChunk = good.left(12);
+  Chunk(hugeChunk, "LIST", QByteArray(8, 'x'));
+  hugeChunk[19] = '\x7F';  // the LIST chunk claims far more than there is
+  hugeChunk.append(good.mid(12));
+
+  WaveSpec adpcm;
+  adpcm.formatTag = 2;
+  WaveSpec bits24;
+  bits24.bits = 24;
+  WaveSpec silent;
+  silent.frames = 0;
+  const QByteArray damaged[] = {
+      QByteArray(),         QByteArray("RIFF"), good.left(30), wrongForm, noFormat, hugeChunk,
+      MakeWave(adpcm),      MakeWave(bits24),   MakeWave(silent),
+  };
+  for (size_t i = 0; i < std::size(damaged); ++i)
+    EXPECT_FALSE(ParseWave(damaged[i]).has_value()) << "case " << i;
+}
+
+TEST(WaveImageTest, DataChunkCutShortKeepsItsWholeFrames) {
+  WaveSpec spec;
+  spec.bits = 16;
+  spec.frames = 100;
+  const QByteArray cut = MakeWave(spec).chopped(51);  // 25.5 frames missing
+  const auto wave = ParseWave(cut);
+  ASSERT_TRUE(wave.has_value());
+  EXPECT_EQ(wave->samples.size(), 74 * 2);
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  TraceRecorder trace;
+};
+
+TEST_F(SoundTest, EmptyAndUnknownNamesAreSilentAndStillTraced) {
+  platform::PlayWave("", true);
+  platform::PlayWave("nosuchsound", true);
+  platform::PlayWave("nosuchsound", false);
+  EXPECT_EQ(trace.events, (QStringList{"sound:", "sound:nosuchsound", "sound:nosuchsound"}));
+  EXPECT_TRUE(platform::WaveResource("").isEmpty());
+  EXPECT_TRUE(platform::WaveResource("nosuchsound").isEmpty());
+}
+
+TEST_F(SoundTest, GeneratedWavesPlayWaitingOrNot) {
+  WaveSpec shortWave;                       // 0.1 s, 8-bit, 11,025 Hz
+  WaveSpec wide{44100, 16, 1, 2205, 1, {}, {}};  // 0.05 s, 16-bit
+  // The dummy driver plays in real time, so waiting takes the sound's length.
+  EXPECT_TRUE(platform::PlayWaveData(MakeWave(shortWave), true));
+  EXPECT_TRUE(platform::PlayWaveData(MakeWave(wide), true));
+  EXPECT_TRUE(platform::PlayWaveData(MakeWave(shortWave), false));
+  // A new sound replaces the one still playing.
+  EXPECT_TRUE(platform::PlayWaveData(MakeWave(wide), false));
+  EXPECT_FALSE(platform::PlayWaveData(QByteArray("RIFF junk"), true));
+  EXPECT_FALSE(platform::PlayWaveData(QByteArray(), false));
+  // Playing does not yield and is not traced below PlayWave.
+  EXPECT_TRUE(trace.events.isEmpty());
+}
+
+TEST_F(SoundTest, EmbeddedSoundsAreFoundWhateverTheLetterCase) {
+  const QByteArray slide = platform::WaveResource("slide");
+  ASSERT_FALSE(slide.isEmpty());
+  EXPECT_EQ(platform::WaveResource("SLIDE"), slide);
+  EXPECT_EQ(platform::WaveResource("Slide"), slide);
+  for (const char* name : {"slide", "down", "clap", "laugh", "gong"}) {
+    const auto wave = ParseWave(platform::WaveResource(name));
+    ASSERT_TRUE(wave.has_value()) << name;
+    EXPECT_EQ(wave->channels, 1) << name;
+  }
+  EXPECT_EQ(ParseWave(slide)->sampleRate, 44100);
+  EXPECT_EQ(ParseWave(slide)->bitsPerSample, 16);
+
+  platform::PlayWave("down", true);
+  platform::PlayWave("Gong", false);
+  platform::PlayWave("slide", false);  // cuts the gong off
+  EXPECT_EQ(trace.events, (QStringList{"sound:down", "sound:Gong", "sound:slide"}));
+}

@@ -46,8 +46,9 @@ QString DecodeRecord(const char* record, int recordNumber, modAI::Board& board) 
       } else if (piece == modAI::Black) {
         ++blacks;
       } else if (piece != modAI::Empty) {
-        return Damaged(recordNumber,
-                       QStringLiteral("square %1 holds an unknown piece.").arg(SquareName(col, row)));
+        return Damaged(
+            recordNumber,
+            QStringLiteral("square %1 holds an unknown piece.").arg(SquareName(col, row)));
       }
       board.Cells[col][row] = piece;
     }
@@ -100,8 +101,9 @@ DecodeResult Decode(const QByteArray& bytes) {
     return result;
   }
   if (records > MaxRecords) {
-    result.error = QStringLiteral("The file holds more than %1 positions, more than a game can hold.")
-                       .arg(MaxRecords);
+    result.error =
+        QStringLiteral("The file holds more than %1 positions, more than a game can hold.")
+            .arg(MaxRecords);
     return result;
   }
   result.boards.resize(static_cast<size_t>(records));

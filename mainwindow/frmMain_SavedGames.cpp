@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 #include "SavedGameFile.h"
 #include "frmMain.h"
@@ -13,33 +15,58 @@ namespace {
 const QString AppTitle = QStringLiteral("Vornelle Reversi");
 const QString SavedGamesFilter = QStringLiteral("Saved Games (*.sav)|*.SAV");
 
+QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Why an operation on path failed, in words for the user; Qt's own texts
+// often say no more than "Unknown error" here.
+QString FailureReason(const QString& path, int error, const QString& fallback) {
+  const QFileInfo file(path);
+  const QFileInfo folder(file.absolutePath());
+  if (!folder.exists()) return QStringLiteral("The folder does not exist.");
+  if (!folder.isDir())
+    return QStringLiteral("\"%1\" is not a folder.").arg(ShownPath(folder.filePath()));
+  if (file.isDir()) return QStringLiteral("It is a folder, not a file.");
+  if (error != 0) return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+  return fallback;
+}
+
 // Writes the whole file beside any earlier one and then puts it in its
 // place, so a failure leaves the earlier file as it was. Returns the reason
 // on failure, an empty text on success.
 QString WriteGameFile(const QString& path, const QByteArray& bytes) {
+  const QString fallback = QStringLiteral("The file could not be written.");
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) return FailureReason(path, errno, fallback);
+  errno = 0;
   if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
+    const int error = errno;
     file.cancelWriting();
-    return reason;
+    return FailureReason(path, error, fallback);
   }
-  if (!file.commit()) return file.errorString();
+  errno = 0;
+  if (!file.commit()) return FailureReason(path, errno, fallback);
   return QString();
 }
 
 // Reads as much of the file as is needed to judge it. Returns the reason on
 // failure, an empty text on success.
 QString ReadGameFile(const QString& path, QByteArray& bytes) {
-  if (QFileInfo(path).isDir()) return QStringLiteral("It is a folder, not a file.");
+  const QString fallback = QStringLiteral("The file could not be read.");
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly)) {
+    const int error = errno;
+    if (!QFileInfo::exists(path) && QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+      return QStringLiteral("The file does not exist.");
+    }
+    return FailureReason(path, error, fallback);
+  }
+  errno = 0;
   bytes = file.read(SavedGameFile::MaxBytesToRead);
-  if (file.error() != QFileDevice::NoError) return file.errorString();
+  if (file.error() != QFileDevice::NoError) return FailureReason(path, errno, fallback);
   return QString();
 }
-
-QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString DialogFailure(const platform::CommonDialog& dialog) {
   return dialog.ErrorDescription.isEmpty() ? QStringLiteral("The file dialog could not be shown.")
@@ -105,8 +132,8 @@ void frmMain::SaveGame() {
   if (!GetNewFileName()) return;
   setCursor(platform::PointerShape(11));
   setEnabled(false);
-  const QString failure = WriteGameFile(
-      GameFileName, SavedGameFile::Encode(&modAI::History[1], modAI::HistoryLast));
+  const QString failure =
+      WriteGameFile(GameFileName, SavedGameFile::Encode(&modAI::History[1], modAI::HistoryLast));
   setCursor(platform::PointerShape(0));
   setEnabled(true);
   if (!failure.isEmpty()) {

@@ -15,15 +15,11 @@ namespace {
 
 uint8_t At(const QByteArray& bytes, int offset) { return static_cast<uint8_t>(bytes[offset]); }
 
-void SetInt16(QByteArray& bytes, int offset, int value) {
-  bytes[offset] = static_cast<char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
 QByteArray Records(int count) {
   const std::vector<modAI::Board> positions = RandomGamePositions(7, 2);
   QByteArray bytes;
-  for (int i = 0; i < count; ++i) bytes += SavedGameFile::EncodeRecord(positions[size_t(i) % positions.size()]);
+  for (int i = 0; i < count; ++i)
+    bytes += SavedGameFile::EncodeRecord(positions[size_t(i) % positions.size()]);
   return bytes;
 }
 
@@ -110,7 +106,8 @@ TEST_P(SavedGameFileCases, LoadsOrRefusesAsExpected) {
   }
 }
 
-QByteArray Broken(int records, int recordToBreak, const std::function<void(QByteArray&, int)>& breakIt) {
+QByteArray Broken(int records, int recordToBreak,
+                  const std::function<void(QByteArray&, int)>& breakIt) {
   QByteArray bytes = Records(records);
   breakIt(bytes, (recordToBreak - 1) * RecordSize);
   return bytes;
@@ -124,32 +121,32 @@ const FileCase kFileCases[] = {
     {"HundredAndOneRecords", [] { return Records(101); }, 0, "more than 100"},
     {"ShortTailIgnored", [] { return Records(3) + QByteArray(127, 'X'); }, 3, ""},
     {"HundredRecordsAndTail", [] { return Records(100) + QByteArray(60, '\0'); }, 100, ""},
-    {"SquareLowerCase",
-     [] { return Broken(3, 2, [](QByteArray& b, int r) { b[r + 39] = 'x'; }); }, 0, "Position 2"},
-    {"SquareZeroByte",
-     [] { return Broken(3, 3, [](QByteArray& b, int r) { b[r + 80] = '\0'; }); }, 0, "square H8"},
-    {"SquareA1Unknown",
-     [] { return Broken(1, 1, [](QByteArray& b, int r) { b[r + 10] = ' '; }); }, 0, "square A1"},
-    {"ToMoveZero",
-     [] { return Broken(2, 1, [](QByteArray& b, int r) { b[r + 85] = '\0'; }); }, 0, "side to move"},
+    {"SquareLowerCase", [] { return Broken(3, 2, [](QByteArray& b, int r) { b[r + 39] = 'x'; }); },
+     0, "Position 2"},
+    {"SquareZeroByte", [] { return Broken(3, 3, [](QByteArray& b, int r) { b[r + 80] = '\0'; }); },
+     0, "square H8"},
+    {"SquareA1Unknown", [] { return Broken(1, 1, [](QByteArray& b, int r) { b[r + 10] = ' '; }); },
+     0, "square A1"},
+    {"ToMoveZero", [] { return Broken(2, 1, [](QByteArray& b, int r) { b[r + 85] = '\0'; }); }, 0,
+     "side to move"},
     {"ToMoveEmptySquareChar",
      [] { return Broken(2, 2, [](QByteArray& b, int r) { b[r + 85] = '_'; }); }, 0, "side to move"},
     {"WhiteCountOff",
      [] { return Broken(2, 2, [](QByteArray& b, int r) { b[r + 86] = char(b[r + 86] + 1); }); }, 0,
      "disc counts"},
-    {"BlackCountHighByte",
-     [] { return Broken(2, 1, [](QByteArray& b, int r) { b[r + 89] = 1; }); }, 0, "disc counts"},
+    {"BlackCountHighByte", [] { return Broken(2, 1, [](QByteArray& b, int r) { b[r + 89] = 1; }); },
+     0, "disc counts"},
     {"LastColNegative",
-     [] { return Broken(2, 2, [](QByteArray& b, int r) { SetInt16(b, r + 81, -1); }); }, 0,
+     [] { return Broken(2, 2, [](QByteArray& b, int r) { SetInt16LE(b, r + 81, -1); }); }, 0,
      "last move"},
     {"LastColNine",
-     [] { return Broken(2, 2, [](QByteArray& b, int r) { SetInt16(b, r + 81, 9); }); }, 0,
+     [] { return Broken(2, 2, [](QByteArray& b, int r) { SetInt16LE(b, r + 81, 9); }); }, 0,
      "last move"},
     {"LastRowNine",
-     [] { return Broken(2, 1, [](QByteArray& b, int r) { SetInt16(b, r + 83, 9); }); }, 0,
+     [] { return Broken(2, 1, [](QByteArray& b, int r) { SetInt16LE(b, r + 83, 9); }); }, 0,
      "last move"},
     {"LastRowEightAccepted",
-     [] { return Broken(2, 1, [](QByteArray& b, int r) { SetInt16(b, r + 83, 8); }); }, 2, ""},
+     [] { return Broken(2, 1, [](QByteArray& b, int r) { SetInt16LE(b, r + 83, 8); }); }, 2, ""},
     {"BorderAndFillerBytesIgnored",
      [] {
        return Broken(2, 1, [](QByteArray& b, int r) {
@@ -201,63 +198,6 @@ bool FileIsSound(const QByteArray& bytes) {
   return true;
 }
 
-// The record as a loaded board re-encodes: border cells and filler zero.
-QByteArray Significant(const QByteArray& record) {
-  QByteArray out = record;
-  for (int i = 0; i <= 8; ++i) {
-    out[i] = '\0';
-    out[9 * i] = '\0';
-  }
-  for (int o = 90; o < RecordSize; ++o) out[o] = '\0';
-  return out;
-}
-
-void Mutate(QByteArray& bytes, std::mt19937& random) {
-  auto pick = [&random](int n) { return int(random() % unsigned(n)); };
-  const int records = int(bytes.size() / RecordSize);
-  const int base = records > 0 ? pick(records) * RecordSize : 0;
-  const char pieces[] = {'_', 'X', 'O', '\0', 'x', char(pick(256))};
-  switch (pick(9)) {
-    case 0:  // any byte
-      if (!bytes.isEmpty()) bytes[pick(int(bytes.size()))] = char(pick(256));
-      break;
-    case 1:  // a square
-      if (records > 0) bytes[base + 9 * (1 + pick(8)) + 1 + pick(8)] = pieces[pick(6)];
-      break;
-    case 2: {  // a square changed with its counts, which keeps the record sound
-      if (records == 0) break;
-      const int o = base + 9 * (1 + pick(8)) + 1 + pick(8);
-      auto count = [&bytes](int at, int delta) {
-        SetInt16(bytes, at, int16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8)) + delta);
-      };
-      if (bytes[o] == 'X') count(base + 86, -1);
-      if (bytes[o] == 'O') count(base + 88, -1);
-      bytes[o] = pieces[pick(3)];
-      if (bytes[o] == 'X') count(base + 86, +1);
-      if (bytes[o] == 'O') count(base + 88, +1);
-      break;
-    }
-    case 3:
-      if (records > 0) bytes[base + 85] = pieces[pick(6)];
-      break;
-    case 4:
-      if (records > 0) SetInt16(bytes, base + (pick(2) == 0 ? 81 : 83), pick(13) - 2);
-      break;
-    case 5:
-      if (records > 0) SetInt16(bytes, base + (pick(2) == 0 ? 86 : 88), pick(70) - 3);
-      break;
-    case 6:  // border and filler, which are not looked at
-      if (records > 0) bytes[base + (pick(2) == 0 ? 9 * pick(9) : 90 + pick(38))] = char(pick(256));
-      break;
-    case 7:
-      bytes.truncate(pick(int(bytes.size()) + 1));
-      break;
-    default:
-      bytes += QByteArray(pick(3) * RecordSize + pick(RecordSize), char(pick(256)));
-      break;
-  }
-}
-
 TEST(SavedGameFile, RandomlyDamagedFilesAreLoadedWholeOrRefused) {
   const std::vector<modAI::Board> pool = RandomGamePositions(2024, 4);
   std::mt19937 random(20240611);
@@ -270,16 +210,17 @@ TEST(SavedGameFile, RandomlyDamagedFilesAreLoadedWholeOrRefused) {
       bytes += SavedGameFile::EncodeRecord(pool[random() % pool.size()]);
     }
     const int mutations = 1 + int(random() % 3);
-    for (int m = 0; m < mutations; ++m) Mutate(bytes, random);
+    for (int m = 0; m < mutations; ++m) DamageRandomly(bytes, random);
 
     const SavedGameFile::DecodeResult result = SavedGameFile::Decode(bytes);
     ASSERT_EQ(result.ok, FileIsSound(bytes)) << "case " << n << ": " << result.error.toStdString();
     if (result.ok) {
       ++loaded;
       ASSERT_EQ(qsizetype(result.boards.size()), bytes.size() / RecordSize) << "case " << n;
+      const QByteArray loadedBytes = AsLoaded(bytes);
       for (size_t i = 0; i < result.boards.size(); ++i) {
         ASSERT_EQ(SavedGameFile::EncodeRecord(result.boards[i]),
-                  Significant(bytes.mid(qsizetype(i) * RecordSize, RecordSize)))
+                  loadedBytes.mid(qsizetype(i) * RecordSize, RecordSize))
             << "case " << n << " record " << i + 1;
       }
     } else {

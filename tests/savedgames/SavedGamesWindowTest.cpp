@@ -1,0 +1,392 @@
+// Save Game and Load Game through the main window: the dialogs, the file
+// written, the game rebuilt, and every way a save or a load can fail.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <random>
+
+#include "WindowFixture.h"
+
+using namespace savedgames_test;
+using SavedGameFile::RecordSize;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray HistoryBytes() { return SavedGameFile::Encode(&modAI::History[1], modAI::HistoryLast); }
+
+// Everything a refused load must leave as it was.
+struct GameState {
+  QByteArray current;
+  QByteArray history;
+  int16_t pos = 0;
+  int16_t last = 0;
+  bool undo = false;
+  bool redo = false;
+  bool movePlayed = false;
+  QImage board;
+  std::vector<std::pair<int, int>> offered;
+};
+
+class SavedGames : public WindowTest {
+ protected:
+  GameState Capture() const {
+    return {SavedGameFile::EncodeRecord(modAI::CurrentBoard),
+            HistoryBytes(),
+            modAI::HistoryPos,
+            modAI::HistoryLast,
+            window->btnUndo->isEnabled(),
+            window->btnRedo->isEnabled(),
+            window->MovePlayed,
+            window->picBoard->image().copy(),
+            Offered()};
+  }
+  void ExpectUnchanged(const GameState& before) const {
+    const GameState now = Capture();
+    EXPECT_EQ(now.current, before.current);
+    EXPECT_EQ(now.history, before.history);
+    EXPECT_EQ(now.pos, before.pos);
+    EXPECT_EQ(now.last, before.last);
+    EXPECT_EQ(now.undo, before.undo);
+    EXPECT_EQ(now.redo, before.redo);
+    EXPECT_EQ(now.movePlayed, before.movePlayed);
+    EXPECT_TRUE(now.board == before.board);
+    EXPECT_EQ(now.offered, before.offered);
+  }
+  void ExpectWindowReady() const {
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->cursor().shape(), platform::PointerShape(0));
+  }
+  void ExpectOneError(const QString& textPart) const {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Vornelle Reversi");
+    EXPECT_EQ(boxes[0].icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(boxes[0].buttons, platform::MsgButtons::Ok);
+    EXPECT_TRUE(boxes[0].text.contains(textPart)) << boxes[0].text.toStdString();
+  }
+  void Save(const QString& path) {
+    chosenFile = path;
+    window->btnSave_Click();
+  }
+  void Load(const QString& path) {
+    chosenFile = path;
+    window->btnLoad_Click();
+  }
+  QStringList Listing() const {
+    return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+  }
+};
+
+TEST_F(SavedGames, SaveAtStartWritesTheStartRecordThroughTheSaveDialog) {
+  Save(Path("start.sav"));
+
+  ASSERT_EQ(dialogs.size(), 1u);
+  const platform::CommonDialog& d = dialogs[0].properties;
+  EXPECT_TRUE(dialogs[0].save);
+  EXPECT_EQ(d.DialogTitle, "Select Game to Save");
+  EXPECT_EQ(d.Filter, "Saved Games (*.sav)|*.SAV");
+  EXPECT_EQ(d.FilterIndex, 1);
+  EXPECT_TRUE(d.FileName.isEmpty());
+  EXPECT_TRUE(d.CancelError);
+  EXPECT_EQ(d.Flags, 6u);
+
+  EXPECT_EQ(ReadAll(Path("start.sav")), SavedGameFile::EncodeRecord(modAI::NewBoard()));
+  EXPECT_EQ(window->GameFileName, Path("start.sav"));
+  EXPECT_TRUE(boxes.empty());
+  ExpectWindowReady();
+}
+
+TEST_F(SavedGames, ASavedGameLoadsBackWithItsHistoryAndButtons) {
+  for (int i = 0; i < 3; ++i) PlayFirstLegalMove();
+  ASSERT_EQ(modAI::HistoryLast, 4);
+  const QByteArray played = HistoryBytes();
+  Save(Path("three.sav"));
+  EXPECT_EQ(ReadAll(Path("three.sav")), played);
+  ASSERT_EQ(played.size(), 4 * RecordSize);
+
+  // Stepped back two positions: every position is still saved.
+  window->btnUndo_Click();
+  window->btnUndo_Click();
+  const QByteArray shownAtSave = SavedGameFile::EncodeRecord(modAI::CurrentBoard);
+  Save(Path("back.sav"));
+  EXPECT_EQ(ReadAll(Path("back.sav")), played);
+
+  window->FrameBoard();
+  ASSERT_TRUE(window->MovePlayed);
+  events.clear();
+  Load(Path("back.sav"));
+
+  ASSERT_EQ(dialogs.size(), 3u);
+  const platform::CommonDialog& d = dialogs[2].properties;
+  EXPECT_FALSE(dialogs[2].save);
+  EXPECT_EQ(d.DialogTitle, "Select Saved Game to Open");
+  EXPECT_EQ(d.Filter, "Saved Games (*.sav)|*.SAV");
+  EXPECT_EQ(d.FilterIndex, 1);
+  EXPECT_TRUE(d.FileName.isEmpty());
+  EXPECT_TRUE(d.CancelError);
+  EXPECT_EQ(d.Flags, 0x1000u);
+
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(modAI::HistoryPos, 4);
+  EXPECT_EQ(modAI::HistoryLast, 4);
+  EXPECT_EQ(HistoryBytes(), played);
+  EXPECT_EQ(SavedGameFile::EncodeRecord(modAI::CurrentBoard), played.right(RecordSize));
+  EXPECT_TRUE(window->btnUndo->isEnabled());
+  EXPECT_FALSE(window->btnRedo->isEnabled());
+  EXPECT_FALSE(window->MovePlayed);
+  EXPECT_GE(Count("refresh"), 4);  // each position shown as it is replayed
+  const int cx = 52 * modAI::CurrentBoard.LastCol - 26;
+  const int cy = 52 * modAI::CurrentBoard.LastRow - 26;
+  EXPECT_EQ(Pixel(cx + 5, cy), Red);
+  EXPECT_EQ(Pixel(cx, cy - 5), Red);
+  EXPECT_EQ(Offered(), LegalSquares());
+  ExpectWindowReady();
+
+  window->btnUndo_Click();
+  window->btnUndo_Click();
+  EXPECT_EQ(SavedGameFile::EncodeRecord(modAI::CurrentBoard), shownAtSave);
+}
+
+struct NameCase {
+  const char* chosen;
+  const char* written;
+};
+
+TEST_F(SavedGames, SavExtensionIsAddedOnlyToNamesWithoutAnyDot) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("a.b"));
+  const NameCase cases[] = {
+      {"game", "game.sav"}, {"game.txt", "game.txt"}, {"a.b/game", "a.b/game"}};
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    Save(Path(c.chosen));
+    EXPECT_EQ(window->GameFileName, Path(c.written));
+    EXPECT_EQ(ReadAll(Path(c.written)).size(), RecordSize);
+  }
+  EXPECT_FALSE(QFile::exists(Path("game")));
+  EXPECT_FALSE(QFile::exists(Path("a.b/game.sav")));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SavedGames, ACompletedNameThatExistsIsReplacedOnlyAfterYes) {
+  const QByteArray earlier(3 * RecordSize, 'Z');
+  WriteAll(Path("game.sav"), earlier);
+  window->GameFileName = "before";
+
+  answer = platform::MsgAnswer::No;
+  Save(Path("game"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "game.sav already exists.\nDo you want to replace it?");
+  EXPECT_EQ(boxes[0].caption, "Vornelle Reversi");
+  EXPECT_EQ(boxes[0].icon, platform::MsgIcon::Warning);
+  EXPECT_EQ(boxes[0].buttons, platform::MsgButtons::YesNo);
+  EXPECT_EQ(ReadAll(Path("game.sav")), earlier);
+  EXPECT_EQ(window->GameFileName, "before");
+
+  answer = platform::MsgAnswer::Yes;
+  Save(Path("game"));
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(ReadAll(Path("game.sav")), HistoryBytes());
+}
+
+TEST_F(SavedGames, SavingOverALongerFileLeavesExactlyTheGame) {
+  WriteAll(Path("old.sav"), QByteArray(7 * RecordSize + 5, 'Z'));
+  PlayFirstLegalMove();
+  Save(Path("old.sav"));  // the dialog itself asked about this name
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(ReadAll(Path("old.sav")), HistoryBytes());
+  EXPECT_EQ(ReadAll(Path("old.sav")).size(), 2 * RecordSize);
+}
+
+TEST_F(SavedGames, CancelInEitherDialogIsSilentAndChangesNothing) {
+  PlayFirstLegalMove();
+  const GameState before = Capture();
+  chosenFile.clear();
+  dialogError = platform::CommonDialog::CancelErrorNumber;
+  window->btnSave_Click();
+  window->btnLoad_Click();
+  EXPECT_EQ(dialogs.size(), 2u);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Listing().isEmpty());
+  ExpectUnchanged(before);
+}
+
+TEST_F(SavedGames, AFailingDialogIsReportedWithTheDefaultPointer) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  dialogError = 1;
+  dialogErrorText = "The dialog could not open.";
+  window->btnLoad_Click();
+  ExpectOneError("The dialog could not open.");
+  EXPECT_EQ(boxes[0].text, "The dialog could not open.");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(window->GameFileName.isEmpty());
+}
+
+TEST_F(SavedGames, AFailedSaveIsReportedAndKeepsTheEarlierFile) {
+  WriteAll(Path("plain"), "not a folder");
+  // A name one short of the limit: the replacement written beside it cannot be named.
+  const QString longName = QString(251, QLatin1Char('g')) + ".sav";
+  const QByteArray earlier = QByteArray(2 * RecordSize, 'E');
+  WriteAll(Path(longName), earlier);
+  const QStringList listing = Listing();
+
+  const std::pair<QString, const char*> cases[] = {
+      {QStringLiteral("plain/game.sav"), "is not a folder"},
+      {QStringLiteral("missing/game.sav"), "The folder does not exist."},
+      {longName, ""}};  // the reason is the system's
+  for (const auto& [name, reason] : cases) {
+    SCOPED_TRACE(name.toStdString());
+    boxes.clear();
+    Save(Path(name));
+    ExpectOneError(QDir::toNativeSeparators(Path(name)));
+    EXPECT_TRUE(boxes[0].text.contains("could not be saved"));
+    EXPECT_TRUE(boxes[0].text.contains(reason)) << boxes[0].text.toStdString();
+    ExpectWindowReady();
+    EXPECT_EQ(Listing(), listing);
+  }
+  EXPECT_EQ(ReadAll(Path(longName)), earlier);
+  EXPECT_EQ(ReadAll(Path("plain")), "not a folder");
+}
+
+struct BadFile {
+  const char* name;
+  std::function<void(const QString& path)> make;  // nothing: the path is missing
+};
+
+QByteArray GoodRecords(int count) {
+  const std::vector<modAI::Board> positions = RandomGamePositions(5, 2);
+  QByteArray bytes;
+  for (int i = 0; i < count; ++i)
+    bytes += SavedGameFile::EncodeRecord(positions[size_t(i) % positions.size()]);
+  return bytes;
+}
+
+const BadFile kBadFiles[] = {
+    {"missing file", nullptr},
+    {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }},
+    {"no whole record", [](const QString& p) { WriteAll(p, QByteArray(100, '_')); }},
+    {"empty", [](const QString& p) { WriteAll(p, QByteArray()); }},
+    {"101 records", [](const QString& p) { WriteAll(p, GoodRecords(101)); }},
+    {"unknown piece in the last record",
+     [](const QString& p) {
+       QByteArray b = GoodRecords(5);
+       b[4 * RecordSize + 44] = '?';
+       WriteAll(p, b);
+     }},
+    {"no side to move",
+     [](const QString& p) {
+       QByteArray b = GoodRecords(3);
+       b[RecordSize + 85] = 'o';
+       WriteAll(p, b);
+     }},
+    {"wrong count",
+     [](const QString& p) {
+       QByteArray b = GoodRecords(2);
+       b[88] = 3;
+       WriteAll(p, b);
+     }},
+    {"last move off the board",
+     [](const QString& p) {
+       QByteArray b = GoodRecords(2);
+       b[RecordSize + 83] = 9;
+       WriteAll(p, b);
+     }},
+};
+
+TEST_F(SavedGames, ARefusedLoadLeavesTheGameExactlyAsItWas) {
+  PlayFirstLegalMove();
+  PlayFirstLegalMove();
+  window->btnUndo_Click();  // Undo and Redo both enabled
+  ASSERT_TRUE(window->btnRedo->isEnabled());
+  int n = 0;
+  for (const BadFile& bad : kBadFiles) {
+    SCOPED_TRACE(bad.name);
+    const QString path = Path(QStringLiteral("bad%1.sav").arg(n++));
+    if (bad.make) bad.make(path);
+    const GameState before = Capture();
+    boxes.clear();
+    Load(path);
+    ExpectOneError(QDir::toNativeSeparators(path));
+    EXPECT_TRUE(boxes[0].text.contains("could not be loaded"));
+    ExpectUnchanged(before);
+    ExpectWindowReady();
+  }
+}
+
+TEST_F(SavedGames, LoadIsRefusedWithABeepWhileTheBoardIsBusy) {
+  WriteAll(Path("g.sav"), GoodRecords(3));
+  const GameState before = Capture();
+  for (bool searching : {true, false}) {
+    window->SearchRunning = searching;
+    window->MoveAnimating = !searching;
+    events.clear();
+    Load(Path("g.sav"));
+    EXPECT_EQ(Count("beep"), 1);
+    EXPECT_TRUE(dialogs.empty());
+    ExpectUnchanged(before);
+  }
+  window->SearchRunning = false;
+  window->MoveAnimating = false;
+}
+
+TEST_F(SavedGames, SaveWorksWhileASearchRuns) {
+  window->SearchRunning = true;
+  Save(Path("busy.sav"));
+  window->SearchRunning = false;
+  EXPECT_EQ(ReadAll(Path("busy.sav")), HistoryBytes());
+}
+
+TEST_F(SavedGames, RandomlyDamagedFilesLoadWholeOrLeaveTheGameAlone) {
+  const std::vector<modAI::Board> pool = RandomGamePositions(99, 2);
+  std::mt19937 random(4711);
+  PlayFirstLegalMove();
+  int loaded = 0;
+  int refused = 0;
+  for (int n = 0; n < 60; ++n) {
+    QByteArray bytes;
+    const int count = 1 + int(random() % 4);
+    for (int i = 0; i < count; ++i)
+      bytes += SavedGameFile::EncodeRecord(pool[random() % pool.size()]);
+    DamageRandomly(bytes, random);
+    WriteAll(Path("random.sav"), bytes);
+    const GameState before = Capture();
+    boxes.clear();
+    Load(Path("random.sav"));
+    ASSERT_LE(boxes.size(), 1u);
+    if (boxes.empty()) {
+      ++loaded;
+      ASSERT_EQ(HistoryBytes(), AsLoaded(bytes)) << "case " << n;
+      ASSERT_EQ(modAI::HistoryPos, modAI::HistoryLast);
+      ASSERT_EQ(SavedGameFile::EncodeRecord(modAI::CurrentBoard),
+                SavedGameFile::EncodeRecord(modAI::History[modAI::HistoryLast]));
+    } else {
+      ++refused;
+      SCOPED_TRACE(n);
+      ExpectUnchanged(before);
+    }
+    ExpectWindowReady();
+  }
+  EXPECT_GT(loaded, 10);
+  EXPECT_GT(refused, 10);
+}
+
+TEST_F(SavedGames, AFileWithATailLoadsItsWholeRecords) {
+  WriteAll(Path("tail.sav"), GoodRecords(6) + QByteArray(90, 'X'));
+  Load(Path("tail.sav"));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(modAI::HistoryLast, 6);
+  EXPECT_EQ(HistoryBytes(), GoodRecords(6));
+}
+
+}  // namespace

@@ -149,21 +149,31 @@ void RebuildWeightSums() {
     }
 }
 
-int16_t EvaluateBoard(const Board& b) {
-  const bits::TwoMasks discs = bits::SquaresHolding(b, Black, White);
+namespace {
+
+int16_t EvaluateDiscs(uint64_t whites, uint64_t blacks) {
   const uint8_t black = CodeOf(BlackCode);
   const uint8_t white = CodeOf(WhiteCode);
-  const uint64_t ones = (black == 1 ? discs.a : 0) | (white == 1 ? discs.b : 0);
-  const uint64_t twos = (black == 2 ? discs.a : 0) | (white == 2 ? discs.b : 0);
+  const uint64_t ones = (black == 1 ? blacks : 0) | (white == 1 ? whites : 0);
+  const uint64_t twos = (black == 2 ? blacks : 0) | (white == 2 ? whites : 0);
 
-  int score = EdgeValue(ones & 0xFF, twos & 0xFF)                        // left
-              + EdgeValue(bits::RowBits(ones), bits::RowBits(twos))          // top
+  int score = EdgeValue(ones & 0xFF, twos & 0xFF)                              // left
+              + EdgeValue(bits::RowBits(ones), bits::RowBits(twos))            // top
               + EdgeValue(bits::RowBits(ones >> 7), bits::RowBits(twos >> 7))  // bottom
               + EdgeValue(static_cast<unsigned>(ones >> 56), static_cast<unsigned>(twos >> 56));
   for (int col = 0; col < 8; ++col)
     score += columnWeights[col][(ones >> (col * 8)) & 0xFF] -
              columnWeights[col][(twos >> (col * 8)) & 0xFF];
   return static_cast<int16_t>(score);
+}
+
+}  // namespace
+
+int16_t EvaluateSets(const SquareSets& sets) { return EvaluateDiscs(sets.white, sets.black); }
+
+int16_t EvaluateBoard(const Board& b) {
+  const bits::TwoMasks discs = bits::SquaresHolding(b, White, Black);
+  return EvaluateDiscs(discs.a, discs.b);
 }
 
 }  // namespace modAI

@@ -11,6 +11,35 @@ namespace {
 constexpr int kDX[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 constexpr int kDY[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
 
+// Index into kDX/kDY of a step, or -1 for (0, 0) and steps beyond one square.
+inline int DirectionIndex(int dx, int dy) {
+  if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return -1;
+  constexpr int index[3][3] = {{0, 1, 2}, {3, -1, 4}, {5, 6, 7}};
+  return index[dx + 1][dy + 1];
+}
+
+// How many squares lie beyond each square in each direction before the edge.
+struct Rays {
+  int8_t length[64][8];
+};
+constexpr Rays BuildRays() {
+  Rays t{};
+  for (int square = 0; square < 64; ++square)
+    for (int k = 0; k < 8; ++k) {
+      int n = 0;
+      int x = square / 8 + 1 + kDX[k];
+      int y = square % 8 + 1 + kDY[k];
+      while (x >= 1 && x <= 8 && y >= 1 && y <= 8) {
+        ++n;
+        x += kDX[k];
+        y += kDY[k];
+      }
+      t.length[square][k] = static_cast<int8_t>(n);
+    }
+  return t;
+}
+constexpr Rays kRays = BuildRays();
+
 // The empty squares from which a walk in (DX, DY) crosses one or more
 // "other" squares and ends on a mover's disc.
 template <int DX, int DY>
@@ -35,12 +64,18 @@ inline uint64_t WalksThatRecord(uint64_t mover, uint64_t other, uint64_t empty) 
   return before(run) & empty;
 }
 
+// The squares of b that hold the mover's piece.
+inline uint64_t MoverSquares(const Board& b, const SquareSets& sets, char mover) {
+  if (mover == White) return sets.white;
+  if (mover == Black) return sets.black;
+  return bits::SquaresHolding(b, mover, mover).a;
+}
+
 // Per direction, the squares that record it; returns their union.
-uint64_t RecordingSquares(const Board& b, uint64_t (&byDir)[8]) {
+uint64_t RecordingSquares(const Board& b, const SquareSets& sets, uint64_t (&byDir)[8]) {
   SyncSides(b);
-  const bits::TwoMasks m = bits::SquaresHolding(b, Empty, MoverPiece);
-  const uint64_t empty = m.a;
-  const uint64_t mover = m.b & ~empty;
+  const uint64_t empty = sets.empty;
+  const uint64_t mover = MoverSquares(b, sets, MoverPiece) & ~empty;
   const uint64_t other = ~(empty | mover);
   byDir[0] = WalksThatRecord<-1, -1>(mover, other, empty);
   byDir[1] = WalksThatRecord<-1, 0>(mover, other, empty);
@@ -55,32 +90,35 @@ uint64_t RecordingSquares(const Board& b, uint64_t (&byDir)[8]) {
   return all;
 }
 
-// Fills Col, Row, DirCount and DX, DY of Dirs 1..DirCount; with flips also
-// counts the discs each direction brackets. Returns the number of moves.
+// Fills Count and, per move, Col, Row, DirCount and DX, DY of Dirs
+// 1..DirCount; with flips also the number of discs each direction brackets.
 template <bool withFlips>
-int16_t FillMoves(const Board& b, MoveList& list) {
+void FillMoves(const Board& b, const SquareSets& sets, MoveList& list) {
   uint64_t byDir[8];
-  uint64_t all = RecordingSquares(b, byDir);
+  uint8_t slotOf[64];
   int16_t count = 0;
-  while (all) {
+  for (uint64_t all = RecordingSquares(b, sets, byDir); all; all &= all - 1) {
     const int square = std::countr_zero(all);
-    all &= all - 1;
     MoveEntry& e = list.Moves[++count];
-    const int col = square / 8 + 1;
-    const int row = square % 8 + 1;
-    e.Col = static_cast<int16_t>(col);
-    e.Row = static_cast<int16_t>(row);
-    int16_t dirs = 0;
-    for (int k = 0; k < 8; ++k) {
-      if (!((byDir[k] >> square) & 1)) continue;
-      FlipDir& d = e.Dirs[++dirs];
+    e.Col = static_cast<int16_t>(square / 8 + 1);
+    e.Row = static_cast<int16_t>(square % 8 + 1);
+    e.DirCount = 0;
+    slotOf[square] = static_cast<uint8_t>(count);
+  }
+  list.Count = count;
+  // Direction by direction, so each move gets its directions in list order.
+  for (int k = 0; k < 8; ++k) {
+    for (uint64_t squares = byDir[k]; squares; squares &= squares - 1) {
+      const int square = std::countr_zero(squares);
+      MoveEntry& e = list.Moves[slotOf[square]];
+      FlipDir& d = e.Dirs[++e.DirCount];
       d.DX = static_cast<int16_t>(kDX[k]);
       d.DY = static_cast<int16_t>(kDY[k]);
       if constexpr (withFlips) {
         int n = 0;
-        int x = col + kDX[k];
-        int y = row + kDY[k];
-        while (OnBoard(x, y) && b.Cells[x][y] != MoverPiece) {
+        int x = e.Col + kDX[k];
+        int y = e.Row + kDY[k];
+        while (b.Cells[x][y] != MoverPiece) {  // the mask found the closing disc
           ++n;
           x += kDX[k];
           y += kDY[k];
@@ -88,17 +126,91 @@ int16_t FillMoves(const Board& b, MoveList& list) {
         d.Flips = static_cast<uint8_t>(n);
       }
     }
-    e.DirCount = dirs;
   }
-  list.Count = count;
-  return count;
+}
+
+// MakeMove on square sets: the same walks, each ending at the edge or at a
+// square that holds the mover's disc (also one this move has just turned).
+// The cells of b are only read; the squares that change go to the sets, and
+// to nb when it is given.
+template <bool withBoard>
+inline void PlayInto(const Board& b, const SquareSets& sets, const MoveEntry& m, Board* nb,
+                     SquareSets& next) {
+  if constexpr (withBoard) *nb = b;
+  SyncSides(b);
+  const char mover = MoverPiece;
+  uint64_t changed = 0;
+  int placed = 0;
+  int turned = 0;
+  if (OnBoard(m.Col, m.Row)) {
+    const int square = (m.Col - 1) * 8 + (m.Row - 1);
+    if constexpr (withBoard) nb->Cells[m.Col][m.Row] = mover;
+    changed = uint64_t{1} << square;
+    placed = 1;
+    uint64_t stop = MoverSquares(b, sets, mover) | changed;
+    const int dirs = m.DirCount < 0 ? 0 : (m.DirCount > 8 ? 8 : m.DirCount);
+    for (int k = 1; k <= dirs; ++k) {
+      const int dx = m.Dirs[k].DX;
+      const int dy = m.Dirs[k].DY;
+      const int dir = DirectionIndex(dx, dy);
+      if (dir < 0) continue;  // (0, 0) meets the placed disc; longer steps leave at once
+      const int offset = 8 * dx + dy;
+      int at = square;
+      for (int n = kRays.length[square][dir]; n > 0; --n) {
+        at += offset;
+        const uint64_t bit = uint64_t{1} << at;
+        if (stop & bit) break;
+        stop |= bit;
+        changed |= bit;
+        ++turned;
+        if constexpr (withBoard) nb->Cells[at / 8 + 1][at % 8 + 1] = mover;
+      }
+    }
+  }
+  next.empty = mover == Empty ? sets.empty | changed : sets.empty & ~changed;
+  next.white = mover == White ? sets.white | changed : sets.white & ~changed;
+  next.black = mover == Black ? sets.black | changed : sets.black & ~changed;
+  if constexpr (withBoard) {
+    if (mover == Black) {
+      nb->BlackCount = static_cast<int16_t>(nb->BlackCount + placed + turned);
+      nb->WhiteCount = static_cast<int16_t>(nb->WhiteCount - turned);
+    } else if (mover == White) {
+      nb->WhiteCount = static_cast<int16_t>(nb->WhiteCount + placed + turned);
+      nb->BlackCount = static_cast<int16_t>(nb->BlackCount - turned);
+    }
+    nb->ToMove = OpponentPiece;
+  }
+}
+
+}  // namespace
+
+SquareSets SquareSetsOf(const Board& b) {
+  SquareSets s{0, 0, 0};
+  for (int col = 1; col <= 8; ++col) {
+    const uint64_t v = bits::ColumnBytes(b, col);
+    const int shift = (col - 1) * 8;
+    s.empty |= static_cast<uint64_t>(bits::BytesEqual(v, Empty)) << shift;
+    s.white |= static_cast<uint64_t>(bits::BytesEqual(v, White)) << shift;
+    s.black |= static_cast<uint64_t>(bits::BytesEqual(v, Black)) << shift;
+  }
+  return s;
+}
+
+MoveList GetMoveList(const Board& b) {
+  MoveList list{};
+  FillMoves<true>(b, SquareSetsOf(b), list);
+  return list;
+}
+
+void ListMovesLean(const Board& b, const SquareSets& sets, MoveList& list) {
+  FillMoves<false>(b, sets, list);
 }
 
 // An entry the move list did not offer is played as far as the board
 // allows: a square off the board places nothing, at most eight directions
 // are walked, and every walk stops at the edge.
-inline void PlayInto(const Board& b, const MoveEntry& m, Board& nb) {
-  nb = b;
+Board MakeMove(const Board& b, const MoveEntry& m) {
+  Board nb = b;
   SyncSides(b);
   const char mover = MoverPiece;
   int placed = 0;
@@ -128,25 +240,16 @@ inline void PlayInto(const Board& b, const MoveEntry& m, Board& nb) {
     nb.BlackCount = static_cast<int16_t>(nb.BlackCount - turned);
   }
   nb.ToMove = OpponentPiece;
-}
-
-}  // namespace
-
-MoveList GetMoveList(const Board& b) {
-  MoveList list{};
-  FillMoves<true>(b, list);
-  return list;
-}
-
-void ListMovesLean(const Board& b, MoveList& list) { FillMoves<false>(b, list); }
-
-Board MakeMove(const Board& b, const MoveEntry& m) {
-  Board nb;
-  PlayInto(b, m, nb);
   return nb;
 }
 
-void MakeMoveLean(const Board& b, const MoveEntry& m, Board& nb) { PlayInto(b, m, nb); }
+void MakeMoveLean(const Board& b, const SquareSets& sets, const MoveEntry& m, Board* nb,
+                  SquareSets& next) {
+  if (nb)
+    PlayInto<true>(b, sets, m, nb, next);
+  else
+    PlayInto<false>(b, sets, m, nullptr, next);
+}
 
 Board PassTurn(const Board& b) {
   Board nb = b;

@@ -9,47 +9,64 @@ namespace {
 
 constexpr int16_t kInfinity = 1000;
 
-int16_t Evaluate(const Board& b) {
+int16_t Evaluate(const SquareSets& sets) {
   ++EvaluationCount;
-  return EvaluateBoard(b);
+  return EvaluateSets(sets);
 }
 
-// The nodes below the root. Each keeps one move list, written only where it
-// is read, and one child position.
-int16_t MinNode(const Board& position, int16_t depth, int16_t maxDepth, int16_t alpha,
-                int16_t beta);
+// The nodes below the root, each with the square sets of its position. A
+// node keeps one move list, written only where it is read, and one child
+// position; a child at the depth limit is only evaluated, so it gets its
+// square sets and no cells.
+int16_t MinNode(const Board& position, const SquareSets& sets, int16_t depth, int16_t maxDepth,
+                int16_t alpha, int16_t beta);
+
+// A maximising node at the depth limit, and a minimising one.
+int16_t MaxLeaf(const SquareSets& sets) { return Thinking ? Evaluate(sets) : 0; }
+int16_t MinLeaf(const SquareSets& sets) {
+  gYielder->Yield();
+  return Thinking ? Evaluate(sets) : 0;
+}
 
 // The depth limit is tested with >= so that a maxDepth below 1 behaves as 1
 // instead of searching to the end of the game.
-int16_t MaxNode(const Board& position, int16_t depth, int16_t maxDepth, int16_t alpha,
-                int16_t beta) {
+int16_t MaxNode(const Board& position, const SquareSets& sets, int16_t depth, int16_t maxDepth,
+                int16_t alpha, int16_t beta) {
   if (!Thinking) return 0;
-  if (depth >= maxDepth) return Evaluate(position);
+  if (depth >= maxDepth) return Evaluate(sets);
   MoveList list;
-  ListMovesLean(position, list);
-  if (list.Count == 0) return Evaluate(position);
+  ListMovesLean(position, sets, list);
+  if (list.Count == 0) return Evaluate(sets);
+  const auto next = static_cast<int16_t>(depth + 1);
+  const bool leaves = next >= maxDepth;
   Board child;
+  SquareSets childSets;
   for (int i = 1; i <= list.Count; ++i) {
-    MakeMoveLean(position, list.Moves[i], child);
-    const int16_t v = MinNode(child, static_cast<int16_t>(depth + 1), maxDepth, alpha, beta);
+    MakeMoveLean(position, sets, list.Moves[i], leaves ? nullptr : &child, childSets);
+    const int16_t v =
+        leaves ? MinLeaf(childSets) : MinNode(child, childSets, next, maxDepth, alpha, beta);
     if (v > alpha) alpha = v;
     if (alpha >= beta) return beta;
   }
   return alpha;
 }
 
-int16_t MinNode(const Board& position, int16_t depth, int16_t maxDepth, int16_t alpha,
-                int16_t beta) {
+int16_t MinNode(const Board& position, const SquareSets& sets, int16_t depth, int16_t maxDepth,
+                int16_t alpha, int16_t beta) {
   gYielder->Yield();
   if (!Thinking) return 0;
-  if (depth >= maxDepth) return Evaluate(position);
+  if (depth >= maxDepth) return Evaluate(sets);
   MoveList list;
-  ListMovesLean(position, list);
-  if (list.Count == 0) return Evaluate(position);
+  ListMovesLean(position, sets, list);
+  if (list.Count == 0) return Evaluate(sets);
+  const auto next = static_cast<int16_t>(depth + 1);
+  const bool leaves = next >= maxDepth;
   Board child;
+  SquareSets childSets;
   for (int i = 1; i <= list.Count; ++i) {
-    MakeMoveLean(position, list.Moves[i], child);
-    const int16_t v = MaxNode(child, static_cast<int16_t>(depth + 1), maxDepth, alpha, beta);
+    MakeMoveLean(position, sets, list.Moves[i], leaves ? nullptr : &child, childSets);
+    const int16_t v =
+        leaves ? MaxLeaf(childSets) : MaxNode(child, childSets, next, maxDepth, alpha, beta);
     if (v < beta) beta = v;
     if (beta <= alpha) return alpha;
   }
@@ -67,9 +84,10 @@ void ChooseMove(const Board& position, int16_t maxDepth, MoveEntry& move, bool b
   for (int i = 1; i <= list.Count; ++i) {
     const MoveEntry& c = list.Moves[i];
     const Board child = MakeMove(copy, c);
+    const SquareSets sets = SquareSetsOf(child);
     gDisplay->ShowThink(c.Col, c.Row);
-    const int16_t v = best ? MinNode(child, 1, maxDepth, bound, kInfinity)
-                           : MaxNode(child, 1, maxDepth, -kInfinity, bound);
+    const int16_t v = best ? MinNode(child, sets, 1, maxDepth, bound, kInfinity)
+                           : MaxNode(child, sets, 1, maxDepth, -kInfinity, bound);
     gDisplay->UnShowThink(c.Col, c.Row);
     if (best ? v > bound : v < bound) {
       if (bestShowing) gDisplay->UnShowBest(move.Col, move.Row);
@@ -96,12 +114,12 @@ void RandomMove(const Board& position, MoveEntry& move) {
 
 int16_t MaxValue(const Board& position, int16_t depth, int16_t maxDepth, int16_t alpha,
                  int16_t beta) {
-  return MaxNode(position, depth, maxDepth, alpha, beta);
+  return MaxNode(position, SquareSetsOf(position), depth, maxDepth, alpha, beta);
 }
 
 int16_t MinValue(const Board& position, int16_t depth, int16_t maxDepth, int16_t alpha,
                  int16_t beta) {
-  return MinNode(position, depth, maxDepth, alpha, beta);
+  return MinNode(position, SquareSetsOf(position), depth, maxDepth, alpha, beta);
 }
 
 void ChooseBestMove(const Board& position, int16_t maxDepth, MoveEntry& move) {

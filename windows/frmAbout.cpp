@@ -79,6 +79,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   txtURL->setObjectName(QStringLiteral("txtURL"));
   txtURL->setGeometry(80, 224, 161, 17);
   txtURL->setReadOnly(true);
+  txtURL->setCursor(Qt::IBeamCursor);  // selectable text, until the link is hot
   txtURL->setFrame(false);
   txtURL->setAlignment(Qt::AlignCenter);
   txtURL->setFont(platform::Font(QStringLiteral("MS Sans Serif"), 8.25, false, false, true));

@@ -1,0 +1,92 @@
+#pragma once
+// Shared by the secondary-window tests: the one main window of the run,
+// synthetic mouse and key input, and a fixture that answers every message box
+// and puts the background settings and the platform hooks back afterwards.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
+#include <vector>
+
+#include "frmMain.h"
+#include "modEffects.h"
+#include "platform/Platform.h"
+
+namespace windowstest {
+
+// The main window, created and shown once for the whole run.
+frmMain& MainWindow();
+
+// A left click (press and release) at `at`, or at the widget's centre.
+inline void Click(QWidget* widget, QPointF at = QPointF(-1, -1)) {
+  if (at.x() < 0) at = QRectF(widget->rect()).center();
+  const QPointF global = widget->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+inline void MoveMouse(QWidget* widget, QPointF at) {
+  QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
+// A key press and release sent to the widget (and on to its parents while
+// nobody takes it, as the application does with real keys).
+inline void PressKey(QWidget* widget, int key, const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &release);
+}
+
+// Runs answer on the window that the next platform::ShowModal shows; fails
+// the test if that window is not a W.
+template <class W>
+void AnswerNextModal(std::function<void(W&)> answer) {
+  platform::SetModalHook([answer](QDialog& dialog) {
+    W* window = dynamic_cast<W*>(&dialog);
+    ASSERT_NE(window, nullptr) << "unexpected window " << dialog.objectName().toStdString();
+    answer(*window);
+  });
+}
+
+class WindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedSkin_ = modEffects::CurrentSkin;
+    savedFileName_ = modEffects::SkinFileName;
+    savedPicture_ = MainWindow().picOther;
+    platform::SetMessageBoxHook([this](const platform::MessageRequest& request) {
+      messages.push_back(request);
+      return platform::MsgAnswer::Ok;
+    });
+  }
+  void TearDown() override {
+    platform::SetModalHook(nullptr);
+    platform::SetFileDialogHook(nullptr);
+    platform::SetMessageBoxHook(nullptr);
+    platform::SetOpenUrlHook(nullptr);
+    modEffects::CurrentSkin = savedSkin_;
+    modEffects::SkinFileName = savedFileName_;
+    MainWindow().picOther = savedPicture_;
+  }
+
+  std::vector<platform::MessageRequest> messages;
+
+ private:
+  uint8_t savedSkin_ = 0;
+  QString savedFileName_;
+  QImage savedPicture_;
+};
+
+}  // namespace windowstest

@@ -42,16 +42,26 @@ bool ClipAxis(int& d, int& s, int& len, int dstExtent, int srcExtent) {
   return len > 0;
 }
 
+// dst = op(dst, src) on w pixels, four at a time so that the compiler can
+// use vector instructions. Source and destination never overlap here.
+template <typename Combine>
+void CombinePixels(QRgb* __restrict dst, const QRgb* __restrict src, int w, Combine combine) {
+  int i = 0;
+  for (; i + 4 <= w; i += 4)
+    for (int k = 0; k < 4; ++k) dst[i + k] = combine(dst[i + k], src[i + k]);
+  for (; i < w; ++i) dst[i] = combine(dst[i], src[i]);
+}
+
 void CombineRow(QRgb* dst, const QRgb* src, int w, RasterOp op) {
   switch (op) {
     case RasterOp::SrcCopy:
-      std::memmove(dst, src, static_cast<size_t>(w) * sizeof(QRgb));
+      std::memcpy(dst, src, static_cast<size_t>(w) * sizeof(QRgb));
       break;
     case RasterOp::SrcAnd:
-      for (int i = 0; i < w; ++i) dst[i] = (dst[i] & src[i]) | kOpaque;
+      CombinePixels(dst, src, w, [](QRgb d, QRgb s) { return (d & s) | kOpaque; });
       break;
     case RasterOp::SrcPaint:
-      for (int i = 0; i < w; ++i) dst[i] = dst[i] | src[i] | kOpaque;
+      CombinePixels(dst, src, w, [](QRgb d, QRgb s) { return d | s | kOpaque; });
       break;
   }
 }
@@ -79,12 +89,6 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
   if (!ClipAxis(x, sx, w, dst.width(), src.width())) return;
   if (!ClipAxis(y, sy, h, dst.height(), src.height())) return;
 
-  if (&src == &dst) {
-    // The same image on both sides: take the source block first.
-    const QImage block = dst.copy(sx, sy, w, h);
-    BitBlt(dst, x, y, w, h, block, 0, 0, op);
-    return;
-  }
   const QImage converted = src.format() == kFormat ? QImage() : src.convertToFormat(kFormat);
   const QImage& from = converted.isNull() ? src : converted;
 
@@ -92,6 +96,12 @@ void BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
   const qsizetype dstStride = dst.bytesPerLine();
   const uchar* srcBits = from.constBits();
   const qsizetype srcStride = from.bytesPerLine();
+  if (srcBits == dstBits) {
+    // The same pixels on both sides: take the source block first.
+    const QImage block = from.copy(sx, sy, w, h);
+    BitBlt(dst, x, y, w, h, block, 0, 0, op);
+    return;
+  }
   for (int j = 0; j < h; ++j) {
     auto* d = reinterpret_cast<QRgb*>(dstBits + (y + j) * dstStride) + x;
     const auto* s = reinterpret_cast<const QRgb*>(srcBits + (sy + j) * srcStride) + sx;

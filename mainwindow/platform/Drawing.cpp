@@ -243,9 +243,10 @@ bool LoadPicture(const QString& path, QImage& out) {
 QImage ResourceImage(const QString& path) {
   QImage img;
   if (!img.load(path) || img.isNull()) return QImage();
-  // The sprites and tiles are opaque; anything transparent (button art) is
-  // laid over the button face.
-  return Opaque(img, Color(0x8000000Fu));
+  // Button art and icons keep their transparency; block transfers read any
+  // source as RGB32.
+  if (img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return img.convertToFormat(kFormat);
 }
 
 }  // namespace platform

@@ -46,7 +46,9 @@ void FillBox(QImage& img, int x1, int y1, int x2, int y2, const QColor& c);
 QImage BlankImage(int w, int h, const QColor& c);
 // Loads a BMP, GIF or JPEG file (or any format Qt reads) as RGB32; false on failure.
 bool LoadPicture(const QString& path, QImage& out);
-// Loads an embedded picture (":/..." path) as RGB32.
+// Loads an embedded picture (":/..." path): RGB32 for an opaque picture (the
+// sprites, tiles and banner); a picture with an alpha channel (button art,
+// icons) keeps it, as ARGB32_Premultiplied. Null when there is none.
 QImage ResourceImage(const QString& path);
 
 // ---- Pointer shapes and fonts ------------------------------------------------

@@ -280,9 +280,19 @@ TEST(LoadPictureTest, ReadsPictureFilesAsRgb32AndLeavesOutputOnFailure) {
   }
 }
 
-TEST(ResourceImageTest, LoadsEmbeddedPicturesAsRgb32) {
+TEST(ResourceImageTest, OpaquePicturesAreRgb32AndButtonArtKeepsItsTransparency) {
   const QImage mask = platform::ResourceImage(":/pictures/mask.png");
   EXPECT_EQ(mask.size(), QSize(40, 40));
   EXPECT_EQ(mask.format(), QImage::Format_RGB32);
+  const QImage icon = platform::ResourceImage(":/icons/app16.png");
+  EXPECT_EQ(icon.size(), QSize(16, 16));
+  EXPECT_TRUE(icon.hasAlphaChannel());
   EXPECT_TRUE(platform::ResourceImage(":/pictures/none.png").isNull());
+
+  // A transparent source is drawn by its colour channels.
+  QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
+  clear.fill(0xFF00FF00u);
+  QImage dst = platform::BlankImage(1, 1, Qt::black);
+  BitBlt(dst, 0, 0, 1, 1, clear, 0, 0, RasterOp::SrcCopy);
+  EXPECT_EQ(dst.pixel(0, 0), 0xFF00FF00u);
 }

@@ -1,5 +1,5 @@
 // The starting position and the engine's pair of side pieces.
-#include "Internal.h"
+#include "EngineInternal.h"
 
 namespace modAI {
 

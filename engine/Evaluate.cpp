@@ -1,6 +1,6 @@
 // The static evaluation: square weights plus four edge patterns.
-#include "Bits.h"
-#include "Internal.h"
+#include "SquareBits.h"
+#include "EngineInternal.h"
 
 namespace modAI {
 
@@ -134,9 +134,6 @@ int EdgeValue(unsigned ones, unsigned twos) {
 // (bit r - 1 for row r).
 int16_t columnWeights[8][256];
 
-// A code outside 0..2 counts as an empty square.
-uint8_t CodeOf(uint8_t code) { return code <= 2 ? code : 0; }
-
 }  // namespace
 
 void RebuildWeightSums() {
@@ -152,8 +149,9 @@ void RebuildWeightSums() {
 namespace {
 
 int16_t EvaluateDiscs(uint64_t whites, uint64_t blacks) {
-  const uint8_t black = CodeOf(BlackCode);
-  const uint8_t white = CodeOf(WhiteCode);
+  // A disc whose code is neither 1 nor 2 counts as an empty square.
+  const uint8_t black = BlackCode;
+  const uint8_t white = WhiteCode;
   const uint64_t ones = (black == 1 ? blacks : 0) | (white == 1 ? whites : 0);
   const uint64_t twos = (black == 2 ? blacks : 0) | (white == 2 ? whites : 0);
 

@@ -1,6 +1,6 @@
 // Legal moves, making a move and passing.
-#include "Bits.h"
-#include "Internal.h"
+#include "SquareBits.h"
+#include "EngineInternal.h"
 
 namespace modAI {
 

@@ -1,7 +1,7 @@
 // The window's hooks into the engine, with do-nothing defaults.
 #include <random>
 
-#include "Internal.h"
+#include "EngineInternal.h"
 
 namespace modAI {
 

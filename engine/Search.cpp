@@ -1,7 +1,7 @@
 // The move choosers and the alpha-beta search below them.
 #include <cmath>
 
-#include "Internal.h"
+#include "EngineInternal.h"
 
 namespace modAI {
 

@@ -22,6 +22,10 @@ TEST_F(Robustness, MakeMoveWithUnlistedEntries) {
   EXPECT_EQ(turned.WhiteCount, 8);
   EXPECT_EQ(turned.BlackCount, 0);
 
+  // A walk that meets no disc of the mover turns every square up to the edge.
+  const Board diagonal = MakeMove(start, Entry(1, 1, {{1, 1, 1}}));
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(diagonal.Cells[k][k], White) << k;
+
   const MoveEntry odd[] = {
       Entry(0, 0, {{1, 1, 1}}),       Entry(9, 9, {{-1, -1, 1}}),
       Entry(-300, 5000, {{1, 0, 1}}), Entry(4, 4, {{0, 0, 1}}),  // taken square, no step

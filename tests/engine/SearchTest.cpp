@@ -133,13 +133,18 @@ TEST_F(Search, NodeRoutinesAtTheirLimits) {
   // could move.
   const Board blocked = FromColumns("XO" + std::string(62, Empty), Black);
   EXPECT_EQ(MaxValue(blocked, 0, 3, -1000, 1000), EvaluateBoard(blocked));
-  // Thinking False: MaxValue returns 0 at once, MinValue after one yield.
+  // Thinking False: MaxValue returns 0 at once, MinValue after one yield,
+  // also at the depth limit, and nothing is evaluated.
   Thinking = false;
-  yielder.count = 0;
-  EXPECT_EQ(MaxValue(b, 0, 3, -1000, 1000), 0);
-  EXPECT_EQ(yielder.count, 0);
-  EXPECT_EQ(MinValue(b, 0, 3, -1000, 1000), 0);
-  EXPECT_EQ(yielder.count, 1);
+  for (int16_t depth : {int16_t{0}, int16_t{3}}) {
+    yielder.count = 0;
+    const uint64_t evaluations = EvaluationCount;
+    EXPECT_EQ(MaxValue(b, depth, 3, -1000, 1000), 0);
+    EXPECT_EQ(yielder.count, 0);
+    EXPECT_EQ(MinValue(b, depth, 3, -1000, 1000), 0);
+    EXPECT_EQ(yielder.count, 1);
+    EXPECT_EQ(EvaluationCount, evaluations);
+  }
 }
 
 // Thinking cleared at the first yield of the second candidate: C4 keeps -1,

@@ -76,9 +76,11 @@ class Session:
         self.face = face
 
     def _painted_start(self):
-        """A dump once the four discs and the green board are on the screen."""
+        """A dump once the four discs and the green board are on the screen
+        and the picture has settled (the same as the dump before)."""
         img = self.app.screenshot()
-        if img.width != CLIENT_SIZE[0] or img.height != CLIENT_SIZE[1]:
+        previous, self._previous = getattr(self, "_previous", None), img
+        if img.width != CLIENT_SIZE[0] or img.height != CLIENT_SIZE[1] or img != previous:
             return None
         discs = {(4, 4): BLACK_BODY, (5, 5): BLACK_BODY, (5, 4): WHITE_BODY, (4, 5): WHITE_BODY}
         if not all(close(disc_colour(img, sq), c, 24) for sq, c in discs.items()):
@@ -149,15 +151,18 @@ def first_run(app):
         return None
 
     s.click(*centre(c4))
-    img, move = s.await_view(answered, "White's C4 and the computer's answer, "
-                             "with White's moves ringed")
+    _, move = s.await_view(answered, "White's C4 and the computer's answer, "
+                           "with White's moves ringed")
     print("computer answered C4 with %s" % reversi.name(move))
-    check(region(img, STATUS_LINE) == region(s.start, STATUS_LINE),
-          "the status line does not read as at the start (White to Move)")
-    check(region(img, WHITE_COUNT) != region(s.start, WHITE_COUNT),
-          "White's disc count did not change")
-    check(region(img, BLACK_COUNT) != region(s.start, BLACK_COUNT),
-          "Black's disc count did not change")
+
+    def labels_updated():
+        img = app.screenshot()
+        return (region(img, STATUS_LINE) == region(s.start, STATUS_LINE) and
+                region(img, WHITE_COUNT) != region(s.start, WHITE_COUNT) and
+                region(img, BLACK_COUNT) != region(s.start, BLACK_COUNT))
+
+    wait_for(labels_updated, TIMEOUT, "the status line to read as at the start "
+             "(White to Move) and both disc counts to change")
     s.close()
     return s
 

@@ -134,8 +134,11 @@ class Program:
         return self._proc.poll() is None
 
     def xdotool(self, *args, check=True):
-        result = subprocess.run(["xdotool", *map(str, args)], env=self.env,
-                                capture_output=True, text=True, timeout=30)
+        try:
+            result = subprocess.run(["xdotool", *map(str, args)], env=self.env,
+                                    capture_output=True, text=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise TestFailure("xdotool %s hung" % " ".join(map(str, args))) from None
         if check and result.returncode != 0:
             raise TestFailure("xdotool %s failed: %s" % (" ".join(map(str, args)),
                                                          result.stderr.strip()))
@@ -166,8 +169,11 @@ class Program:
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def screenshot(self):
-        result = subprocess.run(["xwd", "-id", str(self.window), "-silent"], env=self.env,
-                                capture_output=True, timeout=30)
+        try:
+            result = subprocess.run(["xwd", "-id", str(self.window), "-silent"], env=self.env,
+                                    capture_output=True, timeout=30)
+        except subprocess.TimeoutExpired:
+            raise TestFailure("xwd hung") from None
         if result.returncode != 0:
             raise TestFailure("xwd failed: %s" % result.stderr.decode(errors="replace"))
         return parse_xwd(result.stdout)

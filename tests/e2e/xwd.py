@@ -27,6 +27,9 @@ class Image:
         self.height = height
         self._rows = rows  # list of lists of (r, g, b)
 
+    def __eq__(self, other):
+        return isinstance(other, Image) and self._rows == other._rows
+
     def pixel(self, x, y):
         return self._rows[y][x]
 

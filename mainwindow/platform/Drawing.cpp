@@ -66,9 +66,24 @@ void CombineRow(QRgb* dst, const QRgb* src, int w, RasterOp op) {
   }
 }
 
-void PlotClipped(QImage& img, int x, int y, QRgb p) {
-  if (x >= 0 && y >= 0 && x < img.width() && y < img.height()) Row(img, y)[x] = p;
-}
+// Sets single pixels, skipping those outside the image.
+class Plotter {
+ public:
+  Plotter(QImage& img, const QColor& c)
+      : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()),
+        p_(Pixel(c)) {}
+  void operator()(int x, int y) const {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(w_) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(h_))
+      reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = p_;
+  }
+
+ private:
+  uchar* bits_;
+  qsizetype stride_;
+  int w_, h_;
+  QRgb p_;
+};
 
 // Copies the first `filled` pixels of a row over the rest of it, doubling the
 // copied stretch each time.
@@ -140,15 +155,16 @@ void TileImage(QImage& dst, const QImage& src) {
 void DrawLine(QImage& img, int x1, int y1, int x2, int y2, const QColor& c) {
   if (img.isNull()) return;
   EnsureFormat(img);
-  const QRgb p = Pixel(c);
   if (y1 == y2) {  // horizontal: one clipped run
     if (y1 < 0 || y1 >= img.height()) return;
     const int a = std::max(std::min(x1, x2), 0);
     const int b = std::min(std::max(x1, x2), img.width() - 1);
-    if (a <= b) std::fill(Row(img, y1) + a, Row(img, y1) + b + 1, p);
+    QRgb* row = Row(img, y1);
+    if (a <= b) std::fill(row + a, row + b + 1, Pixel(c));
     return;
   }
   // Bresenham, both end points drawn.
+  const Plotter plot(img, c);
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int stepX = x1 < x2 ? 1 : -1;
@@ -157,7 +173,7 @@ void DrawLine(QImage& img, int x1, int y1, int x2, int y2, const QColor& c) {
   int x = x1;
   int y = y1;
   for (;;) {
-    PlotClipped(img, x, y, p);
+    plot(x, y);
     if (x == x2 && y == y2) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -174,20 +190,20 @@ void DrawLine(QImage& img, int x1, int y1, int x2, int y2, const QColor& c) {
 void DrawCircle(QImage& img, int cx, int cy, int r, const QColor& c) {
   if (img.isNull() || r < 0) return;
   EnsureFormat(img);
-  const QRgb p = Pixel(c);
+  const Plotter plot(img, c);
   // Midpoint circle: one octant computed, mirrored into the other seven.
   int x = r;
   int y = 0;
   int d = 1 - r;
   while (x >= y) {
-    PlotClipped(img, cx + x, cy + y, p);
-    PlotClipped(img, cx - x, cy + y, p);
-    PlotClipped(img, cx + x, cy - y, p);
-    PlotClipped(img, cx - x, cy - y, p);
-    PlotClipped(img, cx + y, cy + x, p);
-    PlotClipped(img, cx - y, cy + x, p);
-    PlotClipped(img, cx + y, cy - x, p);
-    PlotClipped(img, cx - y, cy - x, p);
+    plot(cx + x, cy + y);
+    plot(cx - x, cy + y);
+    plot(cx + x, cy - y);
+    plot(cx - x, cy - y);
+    plot(cx + y, cy + x);
+    plot(cx - y, cy + x);
+    plot(cx + y, cy - x);
+    plot(cx - y, cy - x);
     ++y;
     if (d < 0) {
       d += 2 * y + 1;

@@ -2,6 +2,7 @@
 // properties, with case-blind filters and a distinct cancel result.
 #include "Platform.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <utility>
@@ -54,6 +55,9 @@ int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
     dialog.setFileMode((d.Flags & kFileMustExist) ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
   }
+  // Opens where the last dialog of the run ended, at first in the home folder.
+  static QString lastFolder = QDir::homePath();
+  dialog.setDirectory(lastFolder);
   if (!d.FileName.isEmpty()) dialog.selectFile(d.FileName);
 
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
@@ -63,7 +67,9 @@ int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
     d.ErrorDescription = QStringLiteral("Cancel was selected.");
     return CommonDialog::CancelErrorNumber;
   }
-  d.FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+  const QFileInfo chosen(dialog.selectedFiles().constFirst());
+  d.FileName = chosen.absoluteFilePath();
+  lastFolder = chosen.absolutePath();
   d.FilterIndex = ChosenFilterIndex(filters, dialog.selectedNameFilter(), d.FilterIndex);
   return 0;
 }

@@ -134,6 +134,13 @@ TEST_F(FileDialogTest, OpenDialogShowsItsSettingsAndReturnsTheChosenPath) {
   EXPECT_EQ(d.ShowOpen(nullptr), 0);
   EXPECT_EQ(d.FileName, QFileInfo(picture).absoluteFilePath());
   EXPECT_EQ(d.FilterIndex, 2);
+
+  // The next dialog opens in the folder of the file chosen last.
+  AnswerNextDialog([&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.directory().absolutePath(), QFileInfo(picture).absolutePath());
+    dialog.reject();
+  });
+  d.ShowOpen(nullptr);
 }
 
 TEST_F(FileDialogTest, ListsFilesWhateverTheCaseOfTheirExtension) {

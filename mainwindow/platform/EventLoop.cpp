@@ -7,6 +7,8 @@
 
 namespace platform {
 
+// Called tens of thousands of times in a deep search: besides one idle pass
+// of the event dispatcher (about a microsecond) it does only a flag test.
 void Yield() {
   if (detail::traceOn) Trace("yield");
   if (QCoreApplication::instance() == nullptr) return;

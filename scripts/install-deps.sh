@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps python3 fonts-dejavu-core
+  xvfb xdotool x11-apps python3 fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

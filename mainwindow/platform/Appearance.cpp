@@ -18,15 +18,27 @@ Qt::CursorShape PointerShape(int value) {
 
 namespace {
 
-// The family to use for a requested one: itself when installed, else the
-// system's general font family. Looked up once per family.
+// Narrow sans faces whose widths are close to the classic dialog font the
+// layout was drawn for, tried before the system's general family so that
+// captions fit their controls.
+constexpr const char* kNarrowSans[] = {"Liberation Sans", "Arimo", "Arial"};
+
+// The family to use for a requested one: itself when installed, else a narrow
+// sans face, else the system's general font family. Looked up once per family.
 QString InstalledFamily(const QString& family) {
   static QHash<QString, QString> cache;
   auto it = cache.constFind(family);
   if (it != cache.constEnd()) return *it;
   QString chosen = family;
-  if (family.isEmpty() || !QFontDatabase::hasFamily(family))
+  if (family.isEmpty() || !QFontDatabase::hasFamily(family)) {
     chosen = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    for (const char* candidate : kNarrowSans) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(candidate))) {
+        chosen = QString::fromLatin1(candidate);
+        break;
+      }
+    }
+  }
   cache.insert(family, chosen);
   return chosen;
 }

@@ -29,7 +29,7 @@ constexpr std::array<SystemColorRole, 25> kSystemColors{{
     {QPalette::Active, QPalette::HighlightedText},  // 0x09 caption text
     {QPalette::Active, QPalette::Window},           // 0x0A active border
     {QPalette::Inactive, QPalette::Window},         // 0x0B inactive border
-    {QPalette::Active, QPalette::Mid},              // 0x0C application workspace
+    {QPalette::Active, QPalette::Dark},             // 0x0C application workspace
     {QPalette::Active, QPalette::Highlight},        // 0x0D highlight
     {QPalette::Active, QPalette::HighlightedText},  // 0x0E highlighted text
     {QPalette::Active, QPalette::Button},           // 0x0F button face

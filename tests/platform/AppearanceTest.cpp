@@ -39,13 +39,15 @@ TEST(ColorTest, SystemValuesFollowTheApplicationPalette) {
       {0x80000014, QPalette::Light, QColor(22, 23, 24)},        // 3D highlight
       {0x80000015, QPalette::Shadow, QColor(25, 26, 27)},       // 3D dark shadow
       {0x80000016, QPalette::Midlight, QColor(28, 29, 30)},     // 3D light
-      {0x8000000C, QPalette::Mid, QColor(31, 32, 33)},          // application workspace
   };
   for (const Case& c : cases) scheme.setColor(QPalette::Active, c.role, c.colour);
   QApplication::setPalette(scheme);
   for (const Case& c : cases) EXPECT_EQ(platform::Color(c.value), c.colour) << std::hex << c.value;
   // The active border (0x0A) is the window colour, like the menu.
   EXPECT_EQ(platform::Color(0x8000000A), QColor(1, 2, 3));
+  // The application workspace is dark like the button shadow, so the light
+  // caption-text letters of the board frame stand out on it.
+  EXPECT_EQ(platform::Color(0x8000000C), QColor(16, 17, 18));
   QApplication::setPalette(saved);
   EXPECT_EQ(platform::Color(0x8000000F), saved.color(QPalette::Active, QPalette::Button));
 }
@@ -61,8 +63,14 @@ TEST(PointerShapeTest, MapsThePlatformValues) {
   for (const auto& [value, shape] : cases) EXPECT_EQ(platform::PointerShape(value), shape) << value;
 }
 
-TEST(FontTest, MissingFamilyFallsBackToTheDefaultSansAtTheSameSize) {
-  const QString fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+TEST(FontTest, MissingFamilyFallsBackToANarrowOrTheDefaultSansAtTheSameSize) {
+  QString fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  for (const char* narrow : {"Liberation Sans", "Arimo", "Arial"}) {
+    if (QFontDatabase::hasFamily(QString::fromLatin1(narrow))) {
+      fallback = QString::fromLatin1(narrow);
+      break;
+    }
+  }
   const QFont missing = platform::Font("No Such Family 4711", 8.25, true);
   EXPECT_EQ(missing.family(), fallback);
   EXPECT_DOUBLE_EQ(missing.pointSizeF(), 8.25);

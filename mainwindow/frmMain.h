@@ -133,6 +133,7 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   void PlayMove(const modAI::MoveEntry& entry);
   void BackOneMove();
   void ForwardOneMove();
+  void ShowSteppedPosition();
   void NewGame();
   void Form_Load();
   void Form_Activate();

@@ -51,16 +51,17 @@ void frmMain::GetNextBoard() {
 
 void frmMain::BackOneMove() {
   GetPreviousBoard();
-  PaintBoard();
-  DrawCross();
-  if (ComputerToMove())
-    ClearPointers();
-  else
-    SetPointers();
+  ShowSteppedPosition();
 }
 
 void frmMain::ForwardOneMove() {
   GetNextBoard();
+  ShowSteppedPosition();
+}
+
+// After a step: the position with its last-move mark, and its squares offered
+// only when a human is to move.
+void frmMain::ShowSteppedPosition() {
   PaintBoard();
   DrawCross();
   if (ComputerToMove())

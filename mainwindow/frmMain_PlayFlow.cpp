@@ -144,7 +144,10 @@ void frmMain::PlayMove(const modAI::MoveEntry& entry) {
   picBoard->setEnabled(false);
   picBoard->SetPointer(0);
   if (modAI::MoverPiece != CurrentBoard.ToMove) modAI::SwapSides();
+  // Taken now: a handler running in one of the yields below may bring the
+  // engine's pieces in line with another position.
   const char mover = modAI::MoverPiece;
+  const char opponent = modAI::OpponentPiece;
   CurrentBoard.Cells[entry.Col][entry.Row] = mover;
   CurrentBoard.LastCol = entry.Col;
   CurrentBoard.LastRow = entry.Row;
@@ -181,7 +184,7 @@ void frmMain::PlayMove(const modAI::MoveEntry& entry) {
     CurrentBoard.WhiteCount = static_cast<int16_t>(CurrentBoard.WhiteCount + 1 + turned);
     CurrentBoard.BlackCount = static_cast<int16_t>(CurrentBoard.BlackCount - turned);
   }
-  CurrentBoard.ToMove = modAI::OpponentPiece;
+  CurrentBoard.ToMove = opponent;
   PutBoard();
   lblHuman->setText(QString::number(CurrentBoard.WhiteCount));
   lblComputer->setText(QString::number(CurrentBoard.BlackCount));

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QEventLoop>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QListView>
@@ -154,18 +155,18 @@ TEST_F(FileDialogTest, ListsFilesWhateverTheCaseOfTheirExtension) {
   d.Flags = 0x1000;
   QStringList listed;
   AnswerNextDialog([&](QFileDialog& dialog) {
-    auto* model = dialog.findChild<QFileSystemModel*>();
-    ASSERT_NE(model, nullptr);
-    QEventLoop wait;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &wait, &QEventLoop::quit);
-    QTimer::singleShot(5000, &wait, &QEventLoop::quit);  // never hang on a lost signal
     dialog.setDirectory(dir.path());
-    wait.exec();
     auto* view = dialog.findChild<QListView*>("listView");
     ASSERT_NE(view, nullptr);
-    const QModelIndex root = view->rootIndex();
-    for (int row = 0; row < view->model()->rowCount(root); ++row)
-      listed << view->model()->index(row, 0, root).data().toString();
+    // The folder is read in the background: poll until both files show.
+    QDeadlineTimer deadline(10000);
+    do {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      listed.clear();
+      const QModelIndex root = view->rootIndex();
+      for (int row = 0; row < view->model()->rowCount(root); ++row)
+        listed << view->model()->index(row, 0, root).data().toString();
+    } while (listed.size() < 2 && !deadline.hasExpired());
     dialog.reject();
   });
   d.ShowOpen(nullptr);

@@ -2,7 +2,9 @@
 // written, the game rebuilt, and every way a save or a load can fail.
 #include <QApplication>
 #include <QDir>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <random>
 
@@ -162,6 +164,43 @@ struct NameCase {
   const char* chosen;
   const char* written;
 };
+
+// A load shows the last position and offers its moves, whoever is to play
+// them; it neither announces a finished game nor starts the turn loop.
+TEST_F(SavedGames, ALoadedGameIsShownButNotContinued) {
+  const std::vector<modAI::Board> played = RandomGamePositions(31, 1);
+  ASSERT_EQ(modAI::GetMoveList(played.back()).Count, 0);
+  const modAI::Board toBlack = Play(modAI::NewBoard(), 3, 4);
+  const struct {
+    const char* name;
+    std::vector<modAI::Board> game;
+    const char* status;
+  } cases[] = {
+      {"finished game", {played.end() - 12, played.end()}, "Game Over"},
+      {"computer to move", {modAI::NewBoard(), toBlack}, "Black to Move"},
+  };
+  int modals = 0;
+  platform::SetModalHook([&modals](QDialog&) { ++modals; });
+  modAI::BlackPlayer = "Computer";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->FrameBoard();
+    PlayFirstLegalMove();  // a move was played: a game end would be announced
+    ASSERT_TRUE(window->MovePlayed);
+    modals = 0;
+    const QString path = Path(QStringLiteral("%1.sav").arg(c.name));
+    WriteAll(path, SavedGameFile::Encode(c.game.data(), int(c.game.size())));
+    Load(path);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(modals, 0);
+    EXPECT_EQ(window->lblStatus->text().toStdString(), c.status);
+    EXPECT_EQ(modAI::HistoryLast, int(c.game.size()));
+    EXPECT_TRUE(SameBoard(modAI::CurrentBoard, c.game.back()));
+    EXPECT_EQ(Offered(), LegalSquares());
+    EXPECT_FALSE(modAI::Thinking);
+  }
+  platform::SetModalHook(nullptr);
+}
 
 TEST_F(SavedGames, SavExtensionIsAddedOnlyToNamesWithoutAnyDot) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("a.b"));

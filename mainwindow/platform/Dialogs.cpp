@@ -39,7 +39,8 @@ MsgAnswer MessageBox(QWidget* parent, const MessageRequest& request) {
   const bool yesNo = request.buttons == MsgButtons::YesNo;
   QMessageBox box(BoxIcon(request.icon), request.caption, request.text,
                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
-  box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  // A question defaults to No, so Enter never replaces anything by accident.
+  box.setDefaultButton(yesNo ? QMessageBox::No : QMessageBox::Ok);
   const int answer = box.exec();
   if (!yesNo) return MsgAnswer::Ok;
   return answer == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;

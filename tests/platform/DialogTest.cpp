@@ -285,6 +285,20 @@ TEST(MessageBoxTest, RealBoxShowsTextCaptionAndIcon) {
             platform::MsgAnswer::Ok);
 }
 
+TEST(MessageBoxTest, RealQuestionDefaultsToNo) {
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    box->defaultButton()->click();
+  });
+  EXPECT_EQ(platform::MessageBox(nullptr, {"game.sav already exists.", "Vornelle Reversi",
+                                           platform::MsgIcon::Warning,
+                                           platform::MsgButtons::YesNo}),
+            platform::MsgAnswer::No);
+}
+
 TEST(DesktopTest, OpenUrlHookGetsTheAddress) {
   QString opened;
   platform::SetOpenUrlHook([&](const QString& url) { opened = url; });

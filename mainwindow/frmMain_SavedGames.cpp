@@ -68,11 +68,6 @@ QString ReadGameFile(const QString& path, QByteArray& bytes) {
   return QString();
 }
 
-QString DialogFailure(const platform::CommonDialog& dialog) {
-  return dialog.ErrorDescription.isEmpty() ? QStringLiteral("The file dialog could not be shown.")
-                                           : dialog.ErrorDescription;
-}
-
 }  // namespace
 
 void frmMain::btnSave_Click() { SaveGame(); }
@@ -88,7 +83,7 @@ bool frmMain::GetNewFileName() {
   const int error = CommonDialog1.ShowSave(this);
   if (error == platform::CommonDialog::CancelErrorNumber) return false;
   if (error != 0) {
-    ShowError(DialogFailure(CommonDialog1));
+    ShowError(CommonDialog1.ErrorDescription);
     return false;
   }
   QString path = CommonDialog1.FileName;
@@ -120,7 +115,7 @@ bool frmMain::GetExistingFileName() {
   const int error = CommonDialog1.ShowOpen(this);
   if (error == platform::CommonDialog::CancelErrorNumber) return false;
   if (error != 0) {
-    ShowError(DialogFailure(CommonDialog1));
+    ShowError(CommonDialog1.ErrorDescription);
     return false;
   }
   if (CommonDialog1.FileName.isEmpty()) return false;

@@ -33,7 +33,13 @@ int ChosenFilterIndex(const QStringList& filters, const QString& selected, int f
 
 int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
   d.ErrorDescription.clear();
-  if (Hook()) return Hook()(d, save);
+  if (Hook()) {
+    const int result = Hook()(d, save);
+    // Every failure carries a description that can be shown.
+    if (result != 0 && result != CommonDialog::CancelErrorNumber && d.ErrorDescription.isEmpty())
+      d.ErrorDescription = QStringLiteral("The file dialog could not be shown.");
+    return result;
+  }
 
   QFileDialog dialog(parent, d.DialogTitle);
   // Qt's own dialog, so the case-blind patterns and the details hidden below

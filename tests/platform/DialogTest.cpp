@@ -108,6 +108,12 @@ TEST_F(FileDialogTest, HookAnswersWithThePropertiesAsSet) {
   });
   EXPECT_EQ(d.ShowOpen(nullptr), 32755);
   EXPECT_TRUE(d.FileName.isEmpty());
+  EXPECT_TRUE(d.ErrorDescription.isEmpty());
+
+  // Any other failure always has a description to show.
+  platform::SetFileDialogHook([](CommonDialog&, bool) { return 5; });
+  EXPECT_EQ(d.ShowOpen(nullptr), 5);
+  EXPECT_FALSE(d.ErrorDescription.isEmpty());
 }
 
 TEST_F(FileDialogTest, OpenDialogShowsItsSettingsAndReturnsTheChosenPath) {

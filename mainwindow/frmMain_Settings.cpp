@@ -28,10 +28,10 @@ std::optional<double> decimalNumber(const QString& text) {
   return value;
 }
 
+// "True", "False" (exactly these words) or a decimal number, 0 being False.
 std::optional<bool> truthValue(const QString& text) {
-  const QString word = text.trimmed();
-  if (word.compare("True", Qt::CaseInsensitive) == 0) return true;
-  if (word.compare("False", Qt::CaseInsensitive) == 0) return false;
+  if (text == "True") return true;
+  if (text == "False") return false;
   if (const auto number = decimalNumber(text)) return *number != 0;
   return std::nullopt;
 }

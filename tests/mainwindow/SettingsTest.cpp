@@ -27,7 +27,8 @@ TEST_F(SettingsTest, SoundValues) {
     bool soundOn;
   };
   const Case cases[] = {{"True", true}, {"False", false}, {"0", false},  {"1", true},
-                        {"-2.5", true}, {"0.0", false},  {"loud", true}, {"", true}};
+                        {"-2.5", true}, {"0.0", false},  {"loud", true}, {"false", true},
+                        {"", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     ClearStore();

@@ -44,11 +44,15 @@ bool frmMain::CheckEOG() {
   if (!PlayerHasMove()) {
     over = true;
     Thinking = false;
-    if (MovePlayed) {
-      lblStatus->setText("Game Over");
-      ShowGameOver();
+    // A repaint in one of a move's yields sees the move half played, its
+    // counts not yet final: the turn loop announces the end once it is done.
+    if (!MoveAnimating) {
+      if (MovePlayed) {
+        lblStatus->setText("Game Over");
+        ShowGameOver();
+      }
+      MovePlayed = false;
     }
-    MovePlayed = false;
   }
   CurrentBoard = saved;
   return over;

@@ -352,5 +352,29 @@ TEST_F(PlayFlowTest, TheMoveThatEndsTheGameAnnouncesItOnce) {
   EXPECT_EQ(Count("gameover:You Win"), 1);
 }
 
+TEST_F(PlayFlowTest, ARepaintDuringTheLastMoveLeavesTheAnnouncementToTheLoop) {
+  Open();
+  Players("Human", "Human");
+  // White's (8, 1) fills the board and turns six discs: 30 to 33 before,
+  // 37 to 27 after.
+  SetUpPosition(BoardFromRows({"XOOOOOO.", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXOOO",
+                               "OOOOOOOO", "OOOOOOOO", "OOOOOOOO"},
+                              'X'));
+  // A command (a background change, say) repaints the board in the move's
+  // first yield, when the new disc is down and nothing is turned yet.
+  bool repainted = false;
+  onEvent = [&](const std::string& e) {
+    if (e != "yield" || repainted || !window->MoveAnimating) return;
+    repainted = true;
+    window->PaintBoard();
+  };
+  Click(8, 1);
+  EXPECT_TRUE(repainted);
+  EXPECT_EQ(modAI::CurrentBoard.WhiteCount, 37);
+  EXPECT_EQ(gameOverTexts, (std::vector<QString>{"White Wins"}));
+  EXPECT_EQ(window->lblStatus->text(), "Game Over");
+  EXPECT_FALSE(window->MovePlayed);
+}
+
 }  // namespace
 }  // namespace mainwindow_test

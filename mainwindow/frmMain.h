@@ -53,6 +53,11 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   void GetNextBoard();
   bool GetNewFileName();
   bool GetExistingFileName();
+  // Shows CommonDialog1 over owner, its properties set afresh from these.
+  // True with the chosen path in CommonDialog1.FileName; false when cancelled,
+  // when no name came back, or on failure (reported with ShowError).
+  bool AskForFileName(QWidget* owner, const QString& title, const QString& filter,
+                      uint32_t flags, bool save);
   void SaveGame();
   void LoadGame();
   // Critical message box with the description, caption "Vornelle Reversi".

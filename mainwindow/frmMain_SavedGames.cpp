@@ -73,21 +73,28 @@ QString ReadGameFile(const QString& path, QByteArray& bytes) {
 void frmMain::btnSave_Click() { SaveGame(); }
 void frmMain::btnLoad_Click() { LoadGame(); }
 
-bool frmMain::GetNewFileName() {
-  CommonDialog1.DialogTitle = QStringLiteral("Select Game to Save");
+bool frmMain::AskForFileName(QWidget* owner, const QString& title, const QString& filter,
+                             uint32_t flags, bool save) {
+  CommonDialog1.DialogTitle = title;
   CommonDialog1.FilterIndex = 1;
-  CommonDialog1.Filter = SavedGamesFilter;
+  CommonDialog1.Filter = filter;
   CommonDialog1.FileName.clear();
   CommonDialog1.CancelError = true;
-  CommonDialog1.Flags = 6;  // overwrite prompt, no read-only box
-  const int error = CommonDialog1.ShowSave(this);
+  CommonDialog1.Flags = flags;
+  const int error = save ? CommonDialog1.ShowSave(owner) : CommonDialog1.ShowOpen(owner);
   if (error == platform::CommonDialog::CancelErrorNumber) return false;
   if (error != 0) {
     ShowError(CommonDialog1.ErrorDescription);
     return false;
   }
+  return !CommonDialog1.FileName.isEmpty();
+}
+
+bool frmMain::GetNewFileName() {
+  // 6: overwrite prompt, no read-only box
+  if (!AskForFileName(this, QStringLiteral("Select Game to Save"), SavedGamesFilter, 6, true))
+    return false;
   QString path = CommonDialog1.FileName;
-  if (path.isEmpty()) return false;
   if (!path.contains(QLatin1Char('.'))) {
     path += QStringLiteral(".sav");
     // The dialog asked about the name as chosen, not about the completed one.
@@ -106,19 +113,10 @@ bool frmMain::GetNewFileName() {
 }
 
 bool frmMain::GetExistingFileName() {
-  CommonDialog1.DialogTitle = QStringLiteral("Select Saved Game to Open");
-  CommonDialog1.FilterIndex = 1;
-  CommonDialog1.Filter = SavedGamesFilter;
-  CommonDialog1.FileName.clear();
-  CommonDialog1.CancelError = true;
-  CommonDialog1.Flags = 0x1000;  // file must exist
-  const int error = CommonDialog1.ShowOpen(this);
-  if (error == platform::CommonDialog::CancelErrorNumber) return false;
-  if (error != 0) {
-    ShowError(CommonDialog1.ErrorDescription);
+  // 0x1000: the file must exist
+  if (!AskForFileName(this, QStringLiteral("Select Saved Game to Open"), SavedGamesFilter,
+                      0x1000, false))
     return false;
-  }
-  if (CommonDialog1.FileName.isEmpty()) return false;
   GameFileName = CommonDialog1.FileName;
   return true;
 }

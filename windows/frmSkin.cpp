@@ -110,23 +110,13 @@ void frmSkin::btnOther_Click() {
 bool frmSkin::GetExistingFileName() {
   frmMain* main = frmMain::Instance();
   if (!main) return false;
-  platform::CommonDialog& dialog = main->CommonDialog1;
-  dialog.DialogTitle = QStringLiteral("Select Graphic File");
-  dialog.FilterIndex = 1;
-  dialog.Filter = QStringLiteral(
-      "Bitmap Files (*.bmp)|*.BMP|GIF Files (*.gif)|*.GIF|jpeg Files (*.jpg)|*.JPG");
-  dialog.FileName.clear();
-  dialog.CancelError = true;
-  dialog.Flags = 0x1000;
-
-  const int error = dialog.ShowOpen(this);
-  if (error == platform::CommonDialog::CancelErrorNumber) return false;
-  if (error != 0) {
-    main->ShowError(dialog.ErrorDescription);
+  if (!main->AskForFileName(
+          this, QStringLiteral("Select Graphic File"),
+          QStringLiteral(
+              "Bitmap Files (*.bmp)|*.BMP|GIF Files (*.gif)|*.GIF|jpeg Files (*.jpg)|*.JPG"),
+          0x1000, false))
     return false;
-  }
-  if (dialog.FileName.isEmpty()) return false;
-  modEffects::SkinFileName = dialog.FileName;
+  modEffects::SkinFileName = main->CommonDialog1.FileName;
   return true;
 }
 

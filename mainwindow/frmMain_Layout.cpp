@@ -85,6 +85,23 @@ QGroupBox* makeFrame(QWidget* parent, const QString& name, int x, int y, int w, 
   return frame;
 }
 
+// The disc count and the player list inside a side's frame.
+QLabel* makeCountLabel(QWidget* frame, const QString& name) {
+  QLabel* label = makeLabel(frame, name, 16, 24, 65, 33, true);
+  label->setAlignment(Qt::AlignCenter);
+  label->setFont(platform::Font("MS Sans Serif", 18, true));
+  return label;
+}
+
+QComboBox* makePlayerList(QWidget* frame, const QString& name) {
+  auto* list = new QComboBox(frame);
+  list->setObjectName(name);
+  list->setGeometry(8, 64, 81, 21);
+  list->setFont(defaultFont());
+  list->setEditable(false);
+  return list;
+}
+
 }  // namespace
 
 frmMain::frmMain() : QWidget(nullptr) {
@@ -188,25 +205,13 @@ void frmMain::BuildLayout() {
   btnAbout->setFont(defaultFont());
 
   frame3 = makeFrame(this, "frame3", 528, 32, 97, 97, "White", false);
-  lblHuman = makeLabel(frame3, "lblHuman", 16, 24, 65, 33, true);
-  lblHuman->setAlignment(Qt::AlignCenter);
-  lblHuman->setFont(platform::Font("MS Sans Serif", 18, true));
+  lblHuman = makeCountLabel(frame3, "lblHuman");
   setColours(lblHuman, 0x80000010, 0x8000000E);
-  cmbWhite = new QComboBox(frame3);
-  cmbWhite->setObjectName("cmbWhite");
-  cmbWhite->setGeometry(8, 64, 81, 21);
-  cmbWhite->setFont(defaultFont());
-  cmbWhite->setEditable(false);
+  cmbWhite = makePlayerList(frame3, "cmbWhite");
 
   Frame2 = makeFrame(this, "Frame2", 528, 144, 97, 97, "Black", false);
-  lblComputer = makeLabel(Frame2, "lblComputer", 16, 24, 65, 33, true);
-  lblComputer->setAlignment(Qt::AlignCenter);
-  lblComputer->setFont(platform::Font("MS Sans Serif", 18, true));
-  cmbBlack = new QComboBox(Frame2);
-  cmbBlack->setObjectName("cmbBlack");
-  cmbBlack->setGeometry(8, 64, 81, 21);
-  cmbBlack->setFont(defaultFont());
-  cmbBlack->setEditable(false);
+  lblComputer = makeCountLabel(Frame2, "lblComputer");
+  cmbBlack = makePlayerList(Frame2, "cmbBlack");
 
   frmSkill = makeFrame(this, "frmSkill", 528, 272, 97, 145, "Skill Level:", true);
   const char* skillNames[5] = {"Useless", "Novice", "Intermediate", "Advanced", "Expert"};

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardProbes.h"
 #include "frmGameOver.h"
 #include "frmMain.h"
 #include "modEffects.h"
@@ -133,7 +134,9 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // A release over the centre of a square, or at a pixel of the board.
-  void Click(int col, int row) { Release(float(52 * col - 26), float(52 * row - 26)); }
+  void Click(int col, int row) {
+    Release(float(test_support::SquareCentre(col)), float(test_support::SquareCentre(row)));
+  }
   void Release(float x, float y, Qt::MouseButton button = Qt::LeftButton) {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x, y), QPointF(x, y),
                         window->picBoard->mapToGlobal(QPointF(x, y)), button, Qt::NoButton,
@@ -147,30 +150,19 @@ class MainWindowTest : public ::testing::Test {
     QApplication::sendEvent(window->picBoard, &move);
   }
 
-  int Count(const std::string& event) const {
-    int n = 0;
-    for (const std::string& e : events) n += e == event;
-    return n;
-  }
+  int Count(const std::string& event) const { return test_support::CountOf(events, event); }
 
-  QRgb Pixel(int x, int y) const { return window->picBoard->image().pixel(x, y) & 0xFFFFFF; }
-  QRgb SquareColour(int col, int row) const { return Pixel(52 * col - 26, 52 * row - 26); }
+  QRgb Pixel(int x, int y) const { return test_support::BoardPixel(*window, x, y); }
+  QRgb SquareColour(int col, int row) const {
+    return Pixel(test_support::SquareCentre(col), test_support::SquareCentre(row));
+  }
   // The four outermost points of a ring of radius r around a square's centre.
   bool RingAt(int col, int row, int r, QRgb colour) const {
-    const int cx = 52 * col - 26;
-    const int cy = 52 * row - 26;
-    return Pixel(cx + r, cy) == colour && Pixel(cx - r, cy) == colour &&
-           Pixel(cx, cy + r) == colour && Pixel(cx, cy - r) == colour;
+    return test_support::RingAt(*window, col, row, r, colour);
   }
   QRgb RingColour() const { return platform::Color(0x8000000F).rgb() & 0xFFFFFF; }
 
-  std::vector<std::pair<int, int>> Offered() const {
-    std::vector<std::pair<int, int>> squares;
-    for (int col = 1; col <= 8; ++col)
-      for (int row = 1; row <= 8; ++row)
-        if (window->Pointers[col][row] != 0) squares.emplace_back(col, row);
-    return squares;
-  }
+  std::vector<std::pair<int, int>> Offered() const { return test_support::OfferedSquares(*window); }
 
   std::unique_ptr<frmMain> window;
   std::vector<std::string> events;

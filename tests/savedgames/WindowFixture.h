@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardProbes.h"
 #include "GamePositions.h"
 #include "frmMain.h"
 #include "modEffects.h"
@@ -62,35 +63,21 @@ class WindowTest : public ::testing::Test {
     Click(list.Moves[1].Col, list.Moves[1].Row);
   }
   void Click(int col, int row) {
-    window->picBoard_MouseUp(1, float(52 * col - 26), float(52 * row - 26));
+    window->picBoard_MouseUp(1, float(test_support::SquareCentre(col)),
+                             float(test_support::SquareCentre(row)));
   }
 
-  int Count(const char* event) const {
-    int n = 0;
-    for (const std::string& e : events) n += e == event;
-    return n;
-  }
+  int Count(const char* event) const { return test_support::CountOf(events, event); }
 
   // The colour of a board pixel, without alpha.
-  QRgb Pixel(int x, int y) const { return window->picBoard->image().pixel(x, y) & 0xFFFFFF; }
+  QRgb Pixel(int x, int y) const { return test_support::BoardPixel(*window, x, y); }
   // A mark ring of radius 18 in that colour around the square's centre.
   bool RingAt(int col, int row, QRgb colour) const {
-    const int cx = 52 * col - 26;
-    const int cy = 52 * row - 26;
-    return Pixel(cx + 18, cy) == colour && Pixel(cx - 18, cy) == colour &&
-           Pixel(cx, cy + 18) == colour && Pixel(cx, cy - 18) == colour;
+    return test_support::RingAt(*window, col, row, 18, colour);
   }
 
   // The squares on offer, as (col, row) pairs in column order.
-  std::vector<std::pair<int, int>> Offered() const {
-    std::vector<std::pair<int, int>> squares;
-    for (int col = 1; col <= 8; ++col) {
-      for (int row = 1; row <= 8; ++row) {
-        if (window->Pointers[col][row] != 0) squares.emplace_back(col, row);
-      }
-    }
-    return squares;
-  }
+  std::vector<std::pair<int, int>> Offered() const { return test_support::OfferedSquares(*window); }
   static std::vector<std::pair<int, int>> LegalSquares() {
     std::vector<std::pair<int, int>> squares;
     const modAI::MoveList list = modAI::GetMoveList(modAI::CurrentBoard);

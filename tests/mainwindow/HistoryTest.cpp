@@ -142,9 +142,7 @@ TEST_F(HistoryTest, AnEmptyHistoryOnlyBeeps) {
 TEST_F(HistoryTest, SteppingOntoAFinishedGameOpensNoWindow) {
   Open();
   Players("Human", "Computer");
-  SetUpPosition(BoardFromRows({"XO......", "........", "........", "........", "........",
-                               "........", "........", "........"},
-                              'X'));
+  SetUpPosition(WhiteTakesTheLastDisc());
   Click(3, 1);
   ASSERT_EQ(gameOverTexts.size(), 1u);
   window->btnUndo->click();

@@ -80,6 +80,13 @@ inline modAI::Board BoardFromRows(const std::vector<std::string>& rows, char toM
   return b;
 }
 
+// White to move; its only move (3, 1) takes Black's last disc and ends the game.
+inline modAI::Board WhiteTakesTheLastDisc() {
+  return BoardFromRows({"XO......", "........", "........", "........", "........", "........",
+                        "........", "........"},
+                       'X');
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

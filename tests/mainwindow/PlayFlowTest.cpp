@@ -337,10 +337,7 @@ TEST_F(PlayFlowTest, TheBoardTakesNoMoveWhileAMoveOrTheLoopRuns) {
 TEST_F(PlayFlowTest, TheMoveThatEndsTheGameAnnouncesItOnce) {
   Open();
   Players("Human", "Computer");
-  // White's only move (3, 1) takes Black's last disc.
-  SetUpPosition(BoardFromRows({"XO......", "........", "........", "........", "........",
-                               "........", "........", "........"},
-                              'X'));
+  SetUpPosition(WhiteTakesTheLastDisc());
   Click(3, 1);
   EXPECT_EQ(gameOverTexts, (std::vector<QString>{"You Win"}));
   EXPECT_EQ(window->lblStatus->text(), "Game Over");

@@ -70,6 +70,18 @@ class SavedGames : public WindowTest {
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(window->cursor().shape(), platform::PointerShape(0));
   }
+  // A saved-games dialog as shown: its kind, title and flags, the rest fixed.
+  static void ExpectGameDialog(const ShownDialog& shown, bool save, const char* title,
+                               uint32_t flags) {
+    const platform::CommonDialog& d = shown.properties;
+    EXPECT_EQ(shown.save, save);
+    EXPECT_EQ(d.DialogTitle, title);
+    EXPECT_EQ(d.Filter, "Saved Games (*.sav)|*.SAV");
+    EXPECT_EQ(d.FilterIndex, 1);
+    EXPECT_TRUE(d.FileName.isEmpty());
+    EXPECT_TRUE(d.CancelError);
+    EXPECT_EQ(d.Flags, flags);
+  }
   void ExpectOneError(const QString& textPart) const {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Vornelle Reversi");
@@ -94,14 +106,7 @@ TEST_F(SavedGames, SaveAtStartWritesTheStartRecordThroughTheSaveDialog) {
   Save(Path("start.sav"));
 
   ASSERT_EQ(dialogs.size(), 1u);
-  const platform::CommonDialog& d = dialogs[0].properties;
-  EXPECT_TRUE(dialogs[0].save);
-  EXPECT_EQ(d.DialogTitle, "Select Game to Save");
-  EXPECT_EQ(d.Filter, "Saved Games (*.sav)|*.SAV");
-  EXPECT_EQ(d.FilterIndex, 1);
-  EXPECT_TRUE(d.FileName.isEmpty());
-  EXPECT_TRUE(d.CancelError);
-  EXPECT_EQ(d.Flags, 6u);
+  ExpectGameDialog(dialogs[0], true, "Select Game to Save", 6u);
 
   EXPECT_EQ(ReadAll(Path("start.sav")), SavedGameFile::EncodeRecord(modAI::NewBoard()));
   EXPECT_EQ(window->GameFileName, Path("start.sav"));
@@ -130,14 +135,7 @@ TEST_F(SavedGames, ASavedGameLoadsBackWithItsHistoryAndButtons) {
   Load(Path("back.sav"));
 
   ASSERT_EQ(dialogs.size(), 3u);
-  const platform::CommonDialog& d = dialogs[2].properties;
-  EXPECT_FALSE(dialogs[2].save);
-  EXPECT_EQ(d.DialogTitle, "Select Saved Game to Open");
-  EXPECT_EQ(d.Filter, "Saved Games (*.sav)|*.SAV");
-  EXPECT_EQ(d.FilterIndex, 1);
-  EXPECT_TRUE(d.FileName.isEmpty());
-  EXPECT_TRUE(d.CancelError);
-  EXPECT_EQ(d.Flags, 0x1000u);
+  ExpectGameDialog(dialogs[2], false, "Select Saved Game to Open", 0x1000u);
 
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(modAI::HistoryPos, 4);

@@ -33,12 +33,11 @@ void frmMain::btnHint_Click() {
 
   // Offer the squares again in either case, so a stopped hint does not leave
   // the board without moves.
-  if (modAI::Thinking) {
-    modAI::Thinking = false;
-    SetPointers();
+  const bool found = modAI::Thinking;
+  modAI::Thinking = false;
+  SetPointers();
+  if (found) {
     ShowThink(suggestion.Col, suggestion.Row);
     platform::Beep();
-  } else {
-    SetPointers();
   }
 }

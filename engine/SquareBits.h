@@ -31,7 +31,7 @@ inline uint64_t ColumnBytes(const Board& b, int col) {
   return v;
 }
 
-// The squares of b that hold a or b2.
+// The squares of board that hold a, and those that hold b.
 struct TwoMasks {
   uint64_t a;
   uint64_t b;

@@ -39,14 +39,6 @@ modAI::RandomSource& randomSource() {
 
 QFont defaultFont() { return platform::Font("MS Sans Serif", 8.25); }
 
-void setColours(QWidget* w, uint32_t background, uint32_t text) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, platform::Color(background));
-  p.setColor(QPalette::WindowText, platform::Color(text));
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 // A label with the button-face background; bordered labels get a one-pixel
 // sunken edge.
 QLabel* makeLabel(QWidget* parent, const QString& name, int x, int y, int w, int h,
@@ -55,7 +47,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, int x, int y, int w, int
   label->setObjectName(name);
   label->setGeometry(x, y, w, h);
   label->setFont(defaultFont());
-  setColours(label, 0x8000000F, 0x80000012);
+  platform::SetColours(label, 0x8000000F, 0x80000012);
   if (border) {
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
@@ -137,7 +129,7 @@ void frmMain::BuildLayout() {
   setWindowIcon(icon);
   setFixedSize(633, 521);
   setFont(defaultFont());
-  setColours(this, 0x8000000F, 0x80000012);
+  platform::SetColours(this, 0x8000000F, 0x80000012);
 
   // The board frame, bottom to top: backdrop, strips, filler cells, letters and
   // digits. Everything created afterwards lies above the labels.
@@ -151,7 +143,7 @@ void frmMain::BuildLayout() {
     QLabel* label = makeLabel(this, QString("Label1(%1)").arg(index), x, y, w, h, false, text);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(platform::Font("Comic Sans MS", 9.75, true));
-    setColours(label, 0x8000000C, 0x80000009);
+    platform::SetColours(label, 0x8000000C, 0x80000009);
     return label;
   };
   const int fillX[8] = {76, 127, 179, 231, 283, 335, 387, 439};
@@ -184,7 +176,7 @@ void frmMain::BuildLayout() {
 
   lblStatus = makeLabel(this, "lblStatus", 8, 8, 615, 17, true);
   lblStatus->setAlignment(Qt::AlignCenter);
-  setColours(lblStatus, 0x8000000F, 0x80000008);
+  platform::SetColours(lblStatus, 0x8000000F, 0x80000008);
 
   btnNew = makePictureButton(this, "btnNew", 8, 32, ":/buttons/new.png", "New Game");
   btnStop = makePictureButton(this, "btnStop", 8, 72, ":/buttons/stop.png", "Stop Computer");
@@ -206,7 +198,7 @@ void frmMain::BuildLayout() {
 
   frame3 = makeFrame(this, "frame3", 528, 32, 97, 97, "White", false);
   lblHuman = makeCountLabel(frame3, "lblHuman");
-  setColours(lblHuman, 0x80000010, 0x8000000E);
+  platform::SetColours(lblHuman, 0x80000010, 0x8000000E);
   cmbWhite = makePlayerList(frame3, "cmbWhite");
 
   Frame2 = makeFrame(this, "Frame2", 528, 144, 97, 97, "Black", false);

@@ -13,21 +13,13 @@
 
 namespace {
 
-void setColours(QWidget* w, uint32_t background, uint32_t text, bool fill) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, platform::Color(background));
-  p.setColor(QPalette::WindowText, platform::Color(text));
-  w->setPalette(p);
-  w->setAutoFillBackground(fill);
-}
-
 QLabel* makeText(QWidget* parent, const QString& name, int y, double pointSize) {
   auto* label = new QLabel("GAME OVER", parent);
   label->setObjectName(name);
   label->setGeometry(16, y, 281, 33);
   label->setAlignment(Qt::AlignCenter);
   label->setFont(platform::Font("MS Sans Serif", pointSize, true));
-  setColours(label, 0x8000000F, 0x8000000E, false);
+  platform::SetColours(label, 0x8000000F, 0x8000000E, false);
   return label;
 }
 
@@ -36,7 +28,7 @@ QLabel* makeText(QWidget* parent, const QString& name, int y, double pointSize) 
 frmGameOver::frmGameOver(QWidget* parent) : QDialog(parent) {
   setObjectName("frmGameOver");
   windows::SetUpWindow(*this, "Game Over", QSize(312, 174), windows::Frame::FixedSingle);
-  setColours(this, 0x8000000F, 0x80000012, true);
+  platform::SetColours(this, 0x8000000F, 0x80000012, true);
 
   Label2 = new QLabel(this);
   Label2->setObjectName("Label2");
@@ -44,7 +36,7 @@ frmGameOver::frmGameOver(QWidget* parent) : QDialog(parent) {
   Label2->setFrameShape(QFrame::Panel);
   Label2->setFrameShadow(QFrame::Sunken);
   Label2->setLineWidth(1);
-  setColours(Label2, 0x00808000, 0x80000012, true);
+  platform::SetColours(Label2, 0x00808000, 0x80000012, true);
   Label1 = makeText(this, "Label1", 24, 13.5);
   lblWhoWon = makeText(this, "lblWhoWon", 80, 18);
 

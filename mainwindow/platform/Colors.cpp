@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 #include <array>
 
 namespace platform {
@@ -57,6 +58,14 @@ QColor Color(uint32_t value) {
   }
   return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
                 static_cast<int>((value >> 16) & 0xFFu));
+}
+
+void SetColours(QWidget* w, uint32_t background, uint32_t text, bool fill) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, Color(background));
+  p.setColor(QPalette::WindowText, Color(text));
+  w->setPalette(p);
+  w->setAutoFillBackground(fill);
 }
 
 }  // namespace platform

@@ -24,6 +24,9 @@ namespace platform {
 // A colour value as the game writes it: &H00BBGGRR for a fixed colour,
 // &H800000nn for the system colour of index nn (taken from the widget palette).
 QColor Color(uint32_t value);
+// Gives w these background and text colours (values as for Color); with fill,
+// w paints its background itself.
+void SetColours(QWidget* w, uint32_t background, uint32_t text, bool fill = true);
 
 // ---- Drawing on persistent images -------------------------------------------
 // All images are QImage::Format_RGB32.

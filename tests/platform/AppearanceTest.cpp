@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPalette>
 
 #include "platform/Platform.h"
@@ -54,6 +55,16 @@ TEST(ColorTest, SystemValuesFollowTheApplicationPalette) {
 
 TEST(ColorTest, UnknownSystemIndexIsBlack) {
   EXPECT_EQ(platform::Color(0x800000FF), QColor(Qt::black));
+}
+
+TEST(ColorTest, SetColoursGivesTheWindowAndTextRoles) {
+  for (bool fill : {true, false}) {
+    QLabel label;
+    platform::SetColours(&label, 0x00808000, 0x000000FF, fill);
+    EXPECT_EQ(label.palette().color(QPalette::Window), QColor(0, 128, 128));
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(label.autoFillBackground(), fill);
+  }
 }
 
 TEST(PointerShapeTest, MapsThePlatformValues) {

@@ -7,10 +7,9 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <cstdlib>
 #include <memory>
 
+#include "HeadlessQt.h"
 #include "frmMain.h"
 #include "modEffects.h"
 
@@ -63,13 +62,6 @@ BENCHMARK(BM_PaintBoardMarble)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  QTemporaryDir config;  // keeps the user's own settings out of it
-  setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  bench_support::HeadlessQt qt(argc, argv);
+  return bench_support::RunBenchmarks(argc, argv);
 }

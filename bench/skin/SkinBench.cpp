@@ -3,9 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <cstdlib>
 
+#include "HeadlessQt.h"
 #include "frmMain.h"
 #include "modEffects.h"
 
@@ -42,14 +41,7 @@ BENCHMARK(BM_PaintBoardGreen)->Name("PaintBoard in green")->Unit(benchmark::kMic
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  QTemporaryDir config;
-  setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
-  QApplication app(argc, argv);
+  bench_support::HeadlessQt qt(argc, argv);
   frmMain main;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunBenchmarks(argc, argv);
 }

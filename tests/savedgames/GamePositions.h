@@ -50,6 +50,16 @@ inline std::vector<modAI::Board> RandomGamePositions(unsigned seed, int games) {
   return positions;
 }
 
+// count sound records, the positions of two random games (made from seed)
+// over and over.
+inline QByteArray RandomRecords(unsigned seed, int count) {
+  const std::vector<modAI::Board> positions = RandomGamePositions(seed, 2);
+  QByteArray bytes;
+  for (int i = 0; i < count; ++i)
+    bytes += SavedGameFile::EncodeRecord(positions[size_t(i) % positions.size()]);
+  return bytes;
+}
+
 inline bool SameBoard(const modAI::Board& a, const modAI::Board& b) {
   return SavedGameFile::EncodeRecord(a) == SavedGameFile::EncodeRecord(b);
 }

@@ -15,13 +15,7 @@ namespace {
 
 uint8_t At(const QByteArray& bytes, int offset) { return static_cast<uint8_t>(bytes[offset]); }
 
-QByteArray Records(int count) {
-  const std::vector<modAI::Board> positions = RandomGamePositions(7, 2);
-  QByteArray bytes;
-  for (int i = 0; i < count; ++i)
-    bytes += SavedGameFile::EncodeRecord(positions[size_t(i) % positions.size()]);
-  return bytes;
-}
+QByteArray Records(int count) { return RandomRecords(7, count); }
 
 TEST(SavedGameRecord, StartPositionMatchesTheDocumentedBytes) {
   const QByteArray record = SavedGameFile::EncodeRecord(modAI::NewBoard());

@@ -301,13 +301,7 @@ struct BadFile {
   std::function<void(const QString& path)> make;  // nothing: the path is missing
 };
 
-QByteArray GoodRecords(int count) {
-  const std::vector<modAI::Board> positions = RandomGamePositions(5, 2);
-  QByteArray bytes;
-  for (int i = 0; i < count; ++i)
-    bytes += SavedGameFile::EncodeRecord(positions[size_t(i) % positions.size()]);
-  return bytes;
-}
+QByteArray GoodRecords(int count) { return RandomRecords(5, count); }
 
 const BadFile kBadFiles[] = {
     {"missing file", nullptr},

@@ -129,6 +129,18 @@ void FillMoves(const Board& b, const SquareSets& sets, MoveList& list) {
   }
 }
 
+// The counts after the mover placed `placed` discs and turned `turned` of the
+// other side's; a mover that is neither side changes no count.
+inline void CountMove(Board& nb, char mover, int placed, int turned) {
+  if (mover == Black) {
+    nb.BlackCount = static_cast<int16_t>(nb.BlackCount + placed + turned);
+    nb.WhiteCount = static_cast<int16_t>(nb.WhiteCount - turned);
+  } else if (mover == White) {
+    nb.WhiteCount = static_cast<int16_t>(nb.WhiteCount + placed + turned);
+    nb.BlackCount = static_cast<int16_t>(nb.BlackCount - turned);
+  }
+}
+
 // MakeMove on square sets: the same walks, each ending at the edge or at a
 // square that holds the mover's disc (also one this move has just turned).
 // The cells of b are only read; the squares that change go to the sets, and
@@ -171,13 +183,7 @@ inline void PlayInto(const Board& b, const SquareSets& sets, const MoveEntry& m,
   next.white = mover == White ? sets.white | changed : sets.white & ~changed;
   next.black = mover == Black ? sets.black | changed : sets.black & ~changed;
   if constexpr (withBoard) {
-    if (mover == Black) {
-      nb->BlackCount = static_cast<int16_t>(nb->BlackCount + placed + turned);
-      nb->WhiteCount = static_cast<int16_t>(nb->WhiteCount - turned);
-    } else if (mover == White) {
-      nb->WhiteCount = static_cast<int16_t>(nb->WhiteCount + placed + turned);
-      nb->BlackCount = static_cast<int16_t>(nb->BlackCount - turned);
-    }
+    CountMove(*nb, mover, placed, turned);
     nb->ToMove = OpponentPiece;
   }
 }
@@ -232,13 +238,7 @@ Board MakeMove(const Board& b, const MoveEntry& m) {
       }
     }
   }
-  if (mover == Black) {
-    nb.BlackCount = static_cast<int16_t>(nb.BlackCount + placed + turned);
-    nb.WhiteCount = static_cast<int16_t>(nb.WhiteCount - turned);
-  } else if (mover == White) {
-    nb.WhiteCount = static_cast<int16_t>(nb.WhiteCount + placed + turned);
-    nb.BlackCount = static_cast<int16_t>(nb.BlackCount - turned);
-  }
+  CountMove(nb, mover, placed, turned);
   nb.ToMove = OpponentPiece;
   return nb;
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPushButton>
 
 #include "frmMain.h"
 #include "platform/Platform.h"
@@ -45,6 +46,14 @@ void PlaceOver(QWidget& window, const QWidget& main) {
 
 void PlaceOverMainWindow(QWidget& window) {
   if (const frmMain* main = frmMain::Instance()) PlaceOver(window, *main);
+}
+
+QPushButton* MakeOkButton(QDialog& window, const QString& name, const QRect& geometry) {
+  auto* button = new QPushButton(QStringLiteral("OK"), &window);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  button->setDefault(true);
+  return button;
 }
 
 }  // namespace windows

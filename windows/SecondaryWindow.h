@@ -10,6 +10,7 @@
 #include <QString>
 
 class QDialog;
+class QPushButton;
 class QWidget;
 
 namespace windows {
@@ -33,5 +34,8 @@ void PlaceOver(QWidget& window, const QWidget& main);
 
 // PlaceOver the main window, when there is one.
 void PlaceOverMainWindow(QWidget& window);
+
+// The window's "OK" button at its place, the default button (Enter).
+QPushButton* MakeOkButton(QDialog& window, const QString& name, const QRect& geometry);
 
 }  // namespace windows

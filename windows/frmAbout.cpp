@@ -89,10 +89,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   linkPalette.setColor(QPalette::Base, platform::Color(0x8000000A));
   txtURL->setPalette(linkPalette);
 
-  cmdCancel = new QPushButton(QStringLiteral("OK"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setGeometry(128, 256, 65, 25);
-  cmdCancel->setDefault(true);
+  cmdCancel = windows::MakeOkButton(*this, QStringLiteral("cmdCancel"), QRect(128, 256, 65, 25));
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   setTabOrder(cmdCancel, txtURL);
   cmdCancel->setFocus();

@@ -40,10 +40,7 @@ frmGameOver::frmGameOver(QWidget* parent) : QDialog(parent) {
   Label1 = makeText(this, "Label1", 24, 13.5);
   lblWhoWon = makeText(this, "lblWhoWon", 80, 18);
 
-  Command1 = new QPushButton("OK", this);
-  Command1->setObjectName("Command1");
-  Command1->setGeometry(120, 136, 73, 25);
-  Command1->setDefault(true);
+  Command1 = windows::MakeOkButton(*this, QStringLiteral("Command1"), QRect(120, 136, 73, 25));
   connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 
   windows::PlaceOverMainWindow(*this);

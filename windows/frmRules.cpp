@@ -56,10 +56,7 @@ frmRules::frmRules(QWidget* parent) : QDialog(parent) {
   Text1->setTabChangesFocus(true);
   Text1->installEventFilter(this);
 
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setGeometry(120, 320, 89, 25);
-  btnOK->setDefault(true);
+  btnOK = windows::MakeOkButton(*this, QStringLiteral("btnOK"), QRect(120, 320, 89, 25));
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
 
   setTabOrder(Text1, btnOK);

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "modAI.h"
-#include "platform/PictureBox.h"
-#include "platform/Platform.h"
+#include "PictureBox.h"
+#include "Platform.h"
 
 class QComboBox;
 class QGroupBox;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "frmMain.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace windows {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "SecondaryWindow.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "frmMain.h"
 #include "modAI.h"
 #include "modEffects.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "SecondaryWindow.h"
 #include "frmMain.h"
 #include "modEffects.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPalette>
 
-#include "platform/Platform.h"
+#include "Platform.h"
 
 TEST(ColorTest, FixedValuesAreBlueGreenRedFromTheHighByteDown) {
   struct Case {

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/Platform.h"
+#include "Platform.h"
 
 using platform::CommonDialog;
 

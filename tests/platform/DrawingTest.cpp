@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/Platform.h"
+#include "Platform.h"
 
 using platform::BitBlt;
 using platform::RasterOp;

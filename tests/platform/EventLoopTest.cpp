@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "TraceRecorder.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 TEST(YieldTest, RunsPendingEventsOnceAndTraces) {
   TraceRecorder trace;

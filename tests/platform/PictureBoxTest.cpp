@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TraceRecorder.h"
-#include "platform/PictureBox.h"
-#include "platform/Platform.h"
+#include "PictureBox.h"
+#include "Platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <QUuid>
 
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QtEndian>
 
 #include "TraceRecorder.h"
-#include "platform/Platform.h"
-#include "platform/WaveImage.h"
+#include "Platform.h"
+#include "WaveImage.h"
 
 using platform::detail::ParseWave;
 

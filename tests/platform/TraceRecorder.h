@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/Platform.h"
+#include "Platform.h"
 
 class TraceRecorder {
  public:

@@ -15,7 +15,7 @@
 
 #include "frmMain.h"
 #include "modEffects.h"
-#include "platform/Platform.h"
+#include "Platform.h"
 
 namespace windowstest {
 

@@ -84,6 +84,18 @@ QByteArray WaveResource(const QString& name);
 // data is copied; it need not outlive the call). True when the sound was
 // handed to the sound device; false for damaged data or no device. No trace.
 bool PlayWaveData(const QByteArray& wav, bool wait);
+// For tests; the game does not call these. SetSoundDeviceRate closes the sound
+// device and SDL's audio driver and forgets a failure to open them: the next
+// sound chooses the driver afresh and opens a device at that sample rate
+// (44,100 Hz unless set).
+void SetSoundDeviceRate(int hz);
+// The open device's sample rate; 0 while there is none.
+int SoundDeviceRate();
+// Sample frames of the named sound as handed to the device (opening it if
+// needed); 0 without a device or a sound of that name.
+int64_t SoundDeviceFrames(const QString& name);
+// Sample frames queued for the device and not yet taken by it.
+int64_t QueuedSoundFrames();
 
 // ---- Settings store -------------------------------------------------------------
 // Per-user store: application "Vornelle Reversi" gives the file

@@ -1,14 +1,17 @@
 // Sound effects through SDL2 audio: one output device opened on first use,
 // one sound at a time (a new sound drops what is still queued), waiting or
-// not. Every failure is silent.
+// not. Each embedded sound is converted to the device's format once. Every
+// failure is silent, on the terminal too.
 #include "Platform.h"
 #include "WaveImage.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -18,6 +21,30 @@ namespace {
 
 using detail::WaveImage;
 
+// The ALSA library reports a missing sound card on the standard error stream,
+// several lines at every attempt to open a device. Its handler is replaced by
+// one that says nothing. The library is held open for the whole run so the
+// handler stays in place when SDL closes and opens it again.
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return true;
+    using SetHandler = int (*)(decltype(&SayNothing));
+    const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) set(&SayNothing);
+    return true;
+  }();
+  (void)done;
+}
+
+// A sound in the device's format, ready to be queued.
+struct DeviceSound {
+  std::vector<Uint8> pcm;
+  int64_t durationMs = 0;
+};
+
 class AudioOutput {
  public:
   static AudioOutput& Instance() {
@@ -25,14 +52,52 @@ class AudioOutput {
     return output;
   }
 
-  bool Play(const WaveImage& wave, bool wait) {
-    if (!Ready()) return false;
-    std::vector<Uint8> pcm;
-    if (!Convert(wave, pcm)) return false;
-    SDL_ClearQueuedAudio(device_);
-    if (SDL_QueueAudio(device_, pcm.data(), static_cast<Uint32>(pcm.size())) != 0) return false;
-    if (wait) WaitUntilPlayed(wave.DurationMs());
+  // The embedded sound of that name, converted at its first use.
+  const DeviceSound* Resource(const QString& name) {
+    if (!Ready()) return nullptr;
+    const QString key = name.toUpper();
+    auto it = converted_.constFind(key);
+    if (it == converted_.constEnd()) {
+      DeviceSound sound;
+      if (!Convert(WaveResource(name), sound)) return nullptr;
+      it = converted_.insert(key, std::move(sound));
+    }
+    return &*it;
+  }
+
+  bool Convert(const QByteArray& wav, DeviceSound& sound) {
+    const std::optional<WaveImage> wave = detail::ParseWave(wav);
+    if (!wave || !Ready() || !Convert(*wave, sound.pcm)) return false;
+    sound.durationMs = wave->DurationMs();
     return true;
+  }
+
+  // Plays on the device that Resource or Convert made the sound for.
+  bool Play(const DeviceSound& sound, bool wait) {
+    if (device_ == 0) return false;
+    SDL_ClearQueuedAudio(device_);
+    if (SDL_QueueAudio(device_, sound.pcm.data(), static_cast<Uint32>(sound.pcm.size())) != 0)
+      return false;
+    if (wait) WaitUntilPlayed(sound.durationMs);
+    return true;
+  }
+
+  void Reopen(int hz) {
+    Close();
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    rate_ = hz;
+    failedAtMs_ = kNever;
+  }
+
+  int Rate() const { return device_ != 0 ? spec_.freq : 0; }
+
+  int64_t Frames(size_t bytes) const {
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec_.format) / 8 * spec_.channels;
+    return device_ != 0 && frameBytes > 0 ? static_cast<int64_t>(bytes) / frameBytes : 0;
+  }
+
+  int64_t QueuedFrames() const {
+    return device_ != 0 ? Frames(SDL_GetQueuedAudioSize(device_)) : 0;
   }
 
  private:
@@ -40,10 +105,8 @@ class AudioOutput {
   static constexpr int kWaitStepMs = 2;
 
   bool Ready() {
-    if (device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) {
-      SDL_CloseAudioDevice(device_);  // the device went away
-      device_ = 0;
-    }
+    if (device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED)
+      Close();  // the device went away
     if (device_ != 0) return true;
     const int64_t now = MonotonicMs();
     if (failedAtMs_ != kNever && now - failedAtMs_ < kRetryAfterMs) return false;
@@ -53,11 +116,12 @@ class AudioOutput {
   }
 
   bool Open() {
+    QuietAlsa();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Vornelle Reversi");
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec desired{};
-    desired.freq = 44100;
+    desired.freq = rate_;
     desired.format = AUDIO_S16SYS;
     desired.channels = 1;
     desired.samples = 1024;
@@ -66,33 +130,42 @@ class AudioOutput {
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
                                       SDL_AUDIO_ALLOW_FORMAT_CHANGE |
                                       SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (device_ == 0) return false;
+    if (device_ == 0) {
+      // The next attempt chooses the audio driver afresh, so that a sound
+      // server or card that turns up later is found.
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    converted_.clear();
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
-  // The sound's samples in the device's format.
+  void Close() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    converted_.clear();
+  }
+
+  // The sound's samples in the device's format. An SDL audio stream would
+  // keep the resampler's last samples back; a one-shot conversion gives them
+  // all.
   bool Convert(const WaveImage& wave, std::vector<Uint8>& out) const {
     const SDL_AudioFormat format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    const auto* samples = reinterpret_cast<const Uint8*>(wave.samples.constData());
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(wave.channels), wave.sampleRate,
+                          spec_.format, spec_.channels, spec_.freq) < 0)
+      return false;
     const auto length = static_cast<int>(wave.samples.size());
-    if (format == spec_.format && wave.channels == spec_.channels && wave.sampleRate == spec_.freq) {
-      out.assign(samples, samples + length);
-      return true;
+    out.assign(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult), 0);
+    std::memcpy(out.data(), wave.samples.constData(), static_cast<size_t>(length));
+    if (cvt.needed) {
+      cvt.buf = out.data();
+      cvt.len = length;
+      if (SDL_ConvertAudio(&cvt) != 0) return false;
+      out.resize(static_cast<size_t>(cvt.len_cvt));
     }
-    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(wave.channels),
-                                                 wave.sampleRate, spec_.format, spec_.channels,
-                                                 spec_.freq);
-    if (stream == nullptr) return false;
-    bool ok = SDL_AudioStreamPut(stream, samples, length) == 0 && SDL_AudioStreamFlush(stream) == 0;
-    if (ok) {
-      out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-      const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
-      ok = got >= 0;
-      if (ok) out.resize(static_cast<size_t>(got));
-    }
-    SDL_FreeAudioStream(stream);
-    return ok && !out.empty();
+    return !out.empty();
   }
 
   // Sleeps until the queue has drained and the device has played its last
@@ -107,7 +180,9 @@ class AudioOutput {
   static constexpr int64_t kNever = std::numeric_limits<int64_t>::min();
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};
+  int rate_ = 44100;
   int64_t failedAtMs_ = kNever;
+  QHash<QString, DeviceSound> converted_;  // by upper-case name, for the open device
 };
 
 // Upper-case base name -> resource path of every embedded sound.
@@ -136,14 +211,28 @@ QByteArray WaveResource(const QString& name) {
 }
 
 bool PlayWaveData(const QByteArray& wav, bool wait) {
-  const std::optional<WaveImage> wave = detail::ParseWave(wav);
-  if (!wave) return false;
-  return AudioOutput::Instance().Play(*wave, wait);
+  AudioOutput& output = AudioOutput::Instance();
+  DeviceSound sound;
+  return output.Convert(wav, sound) && output.Play(sound, wait);
 }
 
 void PlayWave(const QString& name, bool wait) {
   Trace("sound", name);
-  PlayWaveData(WaveResource(name), wait);
+  if (name.isEmpty() || !SoundTable().contains(name.toUpper())) return;
+  AudioOutput& output = AudioOutput::Instance();
+  if (const DeviceSound* sound = output.Resource(name)) output.Play(*sound, wait);
 }
+
+void SetSoundDeviceRate(int hz) { AudioOutput::Instance().Reopen(hz); }
+
+int SoundDeviceRate() { return AudioOutput::Instance().Rate(); }
+
+int64_t SoundDeviceFrames(const QString& name) {
+  AudioOutput& output = AudioOutput::Instance();
+  const DeviceSound* sound = output.Resource(name);
+  return sound != nullptr ? output.Frames(sound->pcm.size()) : 0;
+}
+
+int64_t QueuedSoundFrames() { return AudioOutput::Instance().QueuedFrames(); }
 
 }  // namespace platform

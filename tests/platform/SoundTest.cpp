@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
+#include <vector>
 
 #include "TraceRecorder.h"
 #include "Platform.h"
@@ -38,9 +42,10 @@ struct WaveSpec {
   uint16_t formatTag = 1;
   QByteArray before;  // a chunk placed between "fmt " and "data"
   QByteArray after;   // a chunk after "data"
+  int level = 0;      // 0 for a square wave; else every sample this far from silence (8-bit steps)
 };
 
-// A complete RIFF WAVE image of a square wave.
+// A complete RIFF WAVE image of a square wave or a steady level.
 QByteArray MakeWave(const WaveSpec& s) {
   QByteArray fmt;
   Put16(fmt, s.formatTag);
@@ -51,11 +56,11 @@ QByteArray MakeWave(const WaveSpec& s) {
   Put16(fmt, static_cast<uint16_t>(s.bits));
   QByteArray data;
   for (int i = 0; i < s.frames * s.channels; ++i) {
-    const bool high = (i / 20) % 2 == 0;
+    const int level = s.level != 0 ? s.level : (i / 20) % 2 == 0 ? 32 : -32;
     if (s.bits == 8)
-      data.append(static_cast<char>(high ? 0xA0 : 0x60));
+      data.append(static_cast<char>(128 + level));
     else
-      Put16(data, static_cast<uint16_t>(high ? 8000 : -8000));
+      Put16(data, static_cast<uint16_t>(level * 256));
   }
   QByteArray body("WAVE");
   Chunk(body, "fmt ", fmt);
@@ -176,4 +181,140 @@ TEST_F(SoundTest, EmbeddedSoundsAreFoundWhateverTheLetterCase) {
   platform::PlayWave("Gong", false);
   platform::PlayWave("slide", false);  // cuts the gong off
   EXPECT_EQ(trace.events, (QStringList{"sound:down", "sound:Gong", "sound:slide"}));
+}
+
+namespace {
+
+// The five embedded sounds as the device gets them at each of these rates.
+constexpr int kDeviceRates[] = {44100, 48000, 22050};
+constexpr const char* kSoundNames[] = {"slide", "down", "clap", "laugh", "gong"};
+
+// Sample frames a sound of `frames` at `from` Hz lasts at `to` Hz.
+int64_t FramesAt(int64_t frames, int from, int to) {
+  return (frames * to + from / 2) / from;
+}
+
+// Lengths of the runs of samples of one sign in a raw 16-bit mono recording;
+// silence and a change of sign end a run.
+std::vector<int64_t> Runs(const QByteArray& raw) {
+  std::vector<int64_t> runs;
+  int sign = 0;
+  for (qsizetype i = 0; i + 1 < raw.size(); i += 2) {
+    const int16_t v = qFromLittleEndian<int16_t>(raw.constData() + i);
+    const int s = (v > 0) - (v < 0);
+    if (s != 0 && s == sign)
+      ++runs.back();
+    else if (s != 0)
+      runs.push_back(1);
+    sign = s;
+  }
+  return runs;
+}
+
+struct ProbeResult {
+  int exitCode = -1;
+  QByteArray errors;  // what it printed on the standard error stream
+};
+
+// Runs the sound probe (probe/SoundProbe.cpp) with SDL_AUDIODRIVER set to
+// `driver`, or unset when it is empty, and the disk driver's output in `disk`.
+ProbeResult RunProbe(const QString& driver, const QString& disk, const QStringList& args) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("SDL_AUDIODRIVER");
+  if (!driver.isEmpty()) env.insert("SDL_AUDIODRIVER", driver);
+  env.insert("SDL_DISKAUDIOFILE", disk);
+  env.insert("SDL_DISKAUDIODELAY", "1");  // a buffer every millisecond: faster than real time
+  QProcess probe;
+  probe.setProcessEnvironment(env);
+  probe.start(VR_SOUND_PROBE, args);
+  ProbeResult result;
+  if (!probe.waitForFinished(60000)) return result;
+  result.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+  result.errors = probe.readAllStandardError();
+  return result;
+}
+
+class SoundDeviceTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::SetSoundDeviceRate(44100); }
+
+  // Steady fixtures of the five sounds' formats and lengths, their levels of
+  // alternating sign so that back-to-back sounds stay apart on the device.
+  QStringList SteadyFixtures() {
+    QStringList paths;
+    int level = 72;
+    for (const char* name : kSoundNames) {
+      const auto wave = ParseWave(platform::WaveResource(name));
+      WaveSpec spec;
+      spec.rate = wave->sampleRate;
+      spec.bits = wave->bitsPerSample;
+      spec.frames = static_cast<int>(wave->samples.size() * 8 / wave->bitsPerSample);
+      spec.level = level;
+      level = -level;
+      fixtures.push_back(spec);
+      QFile file(dir.filePath(QString(name) + ".wav"));
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(MakeWave(spec));
+      paths << file.fileName();
+    }
+    return paths;
+  }
+
+  QTemporaryDir dir;
+  std::vector<WaveSpec> fixtures;
+};
+
+}  // namespace
+
+TEST_F(SoundDeviceTest, EverySoundIsConvertedWholeForEveryDeviceRate) {
+  for (const int rate : kDeviceRates) {
+    platform::SetSoundDeviceRate(rate);
+    for (const char* name : kSoundNames) {
+      const auto wave = ParseWave(platform::WaveResource(name));
+      const int64_t frames = wave->samples.size() * 8 / wave->bitsPerSample;
+      EXPECT_NEAR(platform::SoundDeviceFrames(name), FramesAt(frames, wave->sampleRate, rate), 2)
+          << name << " at " << rate << " Hz";
+      ASSERT_EQ(platform::SoundDeviceRate(), rate);
+    }
+  }
+}
+
+TEST_F(SoundDeviceTest, DiskDriverReceivesEverySampleOfEachSound) {
+  const QStringList sounds = SteadyFixtures();
+  const QString disk = dir.filePath("device.raw");
+  for (const int rate : kDeviceRates) {
+    const ProbeResult run = RunProbe("disk", disk, QStringList{QString::number(rate)} + sounds);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile played(disk);
+    ASSERT_TRUE(played.open(QIODevice::ReadOnly));
+    const std::vector<int64_t> runs = Runs(played.readAll());
+    ASSERT_EQ(runs.size(), fixtures.size()) << rate << " Hz";
+    for (size_t i = 0; i < runs.size(); ++i)
+      EXPECT_NEAR(runs[i], FramesAt(fixtures[i].frames, fixtures[i].rate, rate), 2)
+          << kSoundNames[i] << " at " << rate << " Hz";
+  }
+}
+
+// This machine may have no sound card and no sound server; whatever it has,
+// failing to open a device prints nothing, at the first sound and at every
+// retry, and the program goes on.
+TEST_F(SoundDeviceTest, OpeningTheDeviceSaysNothingOnTheTerminal) {
+  const QStringList args{"--reopen", "44100", "down", "slide", "down"};
+  for (const QString& driver : {QString(), QString("alsa")}) {
+    const ProbeResult run = RunProbe(driver, dir.filePath("unused.raw"), args);
+    EXPECT_EQ(run.exitCode, 0) << driver.toStdString();
+    EXPECT_EQ(run.errors.toStdString(), "") << driver.toStdString();
+  }
+}
+
+TEST_F(SoundDeviceTest, ADeviceThatTurnsUpLaterIsUsed) {
+  const QString down = SteadyFixtures()[1];
+  const QString disk = dir.filePath("device.raw");
+  const ProbeResult run = RunProbe("alsa", disk, {"--then", "disk", "44100", down, down});
+  ASSERT_EQ(run.exitCode, 0);
+  QFile played(disk);
+  ASSERT_TRUE(played.open(QIODevice::ReadOnly));
+  const std::vector<int64_t> runs = Runs(played.readAll());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(runs[0], FramesAt(fixtures[1].frames, fixtures[1].rate, 44100), 2);
 }

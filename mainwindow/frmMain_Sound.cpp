@@ -1,6 +1,7 @@
 // Sound effects, the animation pause and the two sound buttons. The callers
 // test SoundOn before every request.
 #include <QPushButton>
+#include <chrono>
 
 #include "frmMain.h"
 #include "modEffects.h"
@@ -17,8 +18,11 @@ void frmMain::PlaySoundCont(const QString& soundName) {
 
 void frmMain::Pause(int16_t milliseconds) {
   platform::Trace("pause", QString::number(milliseconds));
-  const int64_t start = platform::MonotonicMs();
-  while (platform::MonotonicMs() - start < milliseconds) platform::Yield();
+  // Compared at the clock's own resolution: whole milliseconds, truncated,
+  // could end the wait up to one millisecond early.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (Clock::now() < end) platform::Yield();
 }
 
 void frmMain::btnSound_Click() {

@@ -59,20 +59,21 @@ class AudioOutput {
     auto it = converted_.constFind(key);
     if (it == converted_.constEnd()) {
       DeviceSound sound;
-      if (!Convert(WaveResource(name), sound)) return nullptr;
+      if (!Prepare(WaveResource(name), sound)) return nullptr;
       it = converted_.insert(key, std::move(sound));
     }
     return &*it;
   }
 
-  bool Convert(const QByteArray& wav, DeviceSound& sound) {
+  // A WAVE image made ready for the device; false for damaged data or no device.
+  bool Prepare(const QByteArray& wav, DeviceSound& sound) {
     const std::optional<WaveImage> wave = detail::ParseWave(wav);
-    if (!wave || !Ready() || !Convert(*wave, sound.pcm)) return false;
+    if (!wave || !Ready() || !ToDeviceFormat(*wave, sound.pcm)) return false;
     sound.durationMs = wave->DurationMs();
     return true;
   }
 
-  // Plays on the device that Resource or Convert made the sound for.
+  // Plays on the device that Resource or Prepare made the sound for.
   bool Play(const DeviceSound& sound, bool wait) {
     if (device_ == 0) return false;
     SDL_ClearQueuedAudio(device_);
@@ -136,7 +137,6 @@ class AudioOutput {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    converted_.clear();
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
@@ -150,7 +150,7 @@ class AudioOutput {
   // The sound's samples in the device's format. An SDL audio stream would
   // keep the resampler's last samples back; a one-shot conversion gives them
   // all.
-  bool Convert(const WaveImage& wave, std::vector<Uint8>& out) const {
+  bool ToDeviceFormat(const WaveImage& wave, std::vector<Uint8>& out) const {
     const SDL_AudioFormat format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(wave.channels), wave.sampleRate,
@@ -213,7 +213,7 @@ QByteArray WaveResource(const QString& name) {
 bool PlayWaveData(const QByteArray& wav, bool wait) {
   AudioOutput& output = AudioOutput::Instance();
   DeviceSound sound;
-  return output.Convert(wav, sound) && output.Play(sound, wait);
+  return output.Prepare(wav, sound) && output.Play(sound, wait);
 }
 
 void PlayWave(const QString& name, bool wait) {

@@ -42,7 +42,8 @@ struct WaveSpec {
   uint16_t formatTag = 1;
   QByteArray before;  // a chunk placed between "fmt " and "data"
   QByteArray after;   // a chunk after "data"
-  int level = 0;      // 0 for a square wave; else every sample this far from silence (8-bit steps)
+  int level = 32;     // distance from silence, in 8-bit steps
+  bool steady = false;  // every sample at +level rather than a square wave of +-level
 };
 
 // A complete RIFF WAVE image of a square wave or a steady level.
@@ -56,7 +57,7 @@ QByteArray MakeWave(const WaveSpec& s) {
   Put16(fmt, static_cast<uint16_t>(s.bits));
   QByteArray data;
   for (int i = 0; i < s.frames * s.channels; ++i) {
-    const int level = s.level != 0 ? s.level : (i / 20) % 2 == 0 ? 32 : -32;
+    const int level = s.steady || (i / 20) % 2 == 0 ? s.level : -s.level;
     if (s.bits == 8)
       data.append(static_cast<char>(128 + level));
     else
@@ -249,6 +250,7 @@ class SoundDeviceTest : public ::testing::Test {
       spec.rate = wave->sampleRate;
       spec.bits = wave->bitsPerSample;
       spec.frames = static_cast<int>(wave->samples.size() * 8 / wave->bitsPerSample);
+      spec.steady = true;
       spec.level = level;
       level = -level;
       fixtures.push_back(spec);
@@ -299,7 +301,14 @@ TEST_F(SoundDeviceTest, DiskDriverReceivesEverySampleOfEachSound) {
 // failing to open a device prints nothing, at the first sound and at every
 // retry, and the program goes on.
 TEST_F(SoundDeviceTest, OpeningTheDeviceSaysNothingOnTheTerminal) {
-  const QStringList args{"--reopen", "44100", "down", "slide", "down"};
+  WaveSpec silence;
+  silence.steady = true;
+  silence.level = 0;
+  QFile file(dir.filePath("silence.wav"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(MakeWave(silence));
+  file.close();
+  const QStringList args{"--reopen", "44100", file.fileName(), file.fileName(), "down"};
   for (const QString& driver : {QString(), QString("alsa")}) {
     const ProbeResult run = RunProbe(driver, dir.filePath("unused.raw"), args);
     EXPECT_EQ(run.exitCode, 0) << driver.toStdString();

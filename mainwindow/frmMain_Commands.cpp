@@ -6,13 +6,18 @@
 #include "modEffects.h"
 
 void frmMain::btnHelp_Click() {
+  if (RefusedWhileBusy(Command::Rules)) return;
   frmRules rules(this);
   platform::ShowModal(rules);
 }
 
-void frmMain::btnSkin_Click() { ChangeSkin(); }
+void frmMain::btnSkin_Click() {
+  if (RefusedWhileBusy(Command::Background)) return;
+  ChangeSkin();
+}
 
 void frmMain::btnAbout_Click() {
+  if (RefusedWhileBusy(Command::About)) return;
   frmAbout about(this);
   platform::ShowModal(about);
 }

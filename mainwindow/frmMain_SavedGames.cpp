@@ -70,7 +70,10 @@ QString ReadGameFile(const QString& path, QByteArray& bytes) {
 
 }  // namespace
 
-void frmMain::btnSave_Click() { SaveGame(); }
+void frmMain::btnSave_Click() {
+  if (RefusedWhileBusy(Command::SaveGame)) return;
+  SaveGame();
+}
 void frmMain::btnLoad_Click() { LoadGame(); }
 
 bool frmMain::AskForFileName(QWidget* owner, const QString& title, const QString& filter,
@@ -136,11 +139,7 @@ void frmMain::SaveGame() {
 }
 
 void frmMain::LoadGame() {
-  // A search or a move in progress would go on with a replaced position.
-  if (BoardBusy()) {
-    platform::Beep();
-    return;
-  }
+  if (RefusedWhileBusy(Command::LoadGame)) return;
   if (!GetExistingFileName()) return;
   setCursor(platform::PointerShape(11));
   setEnabled(false);

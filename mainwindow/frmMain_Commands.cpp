@@ -32,5 +32,7 @@ void frmMain::ChangeSkin() {
   if (modEffects::CurrentSkin == modEffects::SkinPicture) LoadSkinPicture();
   PaintBoard();
   DrawCross();
-  SetPointers();
+  // In the middle of a move the position is half played: its end offers the
+  // squares of the side then to move.
+  if (!MoveAnimating) SetPointers();
 }

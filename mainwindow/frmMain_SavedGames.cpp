@@ -74,7 +74,10 @@ void frmMain::btnSave_Click() {
   if (RefusedWhileBusy(Command::SaveGame)) return;
   SaveGame();
 }
-void frmMain::btnLoad_Click() { LoadGame(); }
+void frmMain::btnLoad_Click() {
+  if (RefusedWhileBusy(Command::LoadGame)) return;
+  LoadGame();
+}
 
 bool frmMain::AskForFileName(QWidget* owner, const QString& title, const QString& filter,
                              uint32_t flags, bool save) {
@@ -139,7 +142,6 @@ void frmMain::SaveGame() {
 }
 
 void frmMain::LoadGame() {
-  if (RefusedWhileBusy(Command::LoadGame)) return;
   if (!GetExistingFileName()) return;
   setCursor(platform::PointerShape(11));
   setEnabled(false);

@@ -45,6 +45,10 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   bool PlayerHasMove();
   void ChangeSkin();
   void PaintSkin();
+  // Also withdraws every offer, since it paints over the rings. It ends with
+  // the status line's CheckEOG, which at the end of a game clears Thinking and
+  // may open frmGameOver modally: every caller can be held up there, and while
+  // that window is open CurrentBoard holds the position passed to the other side.
   void PaintBoard();
   void SetPointers();
   void ClearPointers();
@@ -107,11 +111,63 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   QString GameFileName;
   bool MovePlayed = false;
 
-  // True while a chooser searches (turn loop or hint) and while PlayMove
-  // animates: nothing may replace CurrentBoard or change History then.
+  // ---- Busy states ---------------------------------------------------------------------
+  // The window yields inside the turn loop, every search and every move's
+  // animation, so commands arrive in the middle of that work. Two states:
+  // - Thinking (modAI): the turn loop or a hint search runs. A second loop or
+  //   search must not start, and the board takes no move.
+  // - BoardBusy(): a chooser searches (turn loop or hint) or PlayMove animates
+  //   a move. Nothing may then replace CurrentBoard or change History, since
+  //   that work goes on with CurrentBoard after the yield. Thinking is False
+  //   while a human's move is animated.
+  // MovePlayed is no guard: it only makes CheckEOG announce the end once.
   bool SearchRunning = false;
   bool MoveAnimating = false;
   bool BoardBusy() const { return SearchRunning || MoveAnimating; }
+
+  // The one rule for what may run while the game is busy: every command
+  // handler asks RefusedWhileBusy first. A command is refused in a state when
+  // its entry for that state says so; with both states the stronger entry
+  // holds. Silent refusals do nothing at all; Beep refusals beep once.
+  // The skill options have no handler: a change takes effect at the next
+  // search, the running one keeps its depth. A background change is never
+  // refused, but during a move's animation it leaves the offer of squares to
+  // the move's end (ChangeSkin).
+  enum class Command : uint8_t {
+    NewGame, Hint, BoardRelease, BoardHover, Undo, Redo, LoadGame,
+    SaveGame, Background, Rules, About, Sound, Players, Stop
+  };
+  enum class Refusal : uint8_t { None, Silent, Beep };  // in order of strength
+  struct BusyRule {
+    Command command;
+    Refusal whileThinking;
+    Refusal whileBoardBusy;
+  };
+  static constexpr BusyRule BusyRules[] = {
+      // A second turn loop or search would run over the first one.
+      {Command::NewGame, Refusal::Silent, Refusal::Silent},
+      {Command::Hint, Refusal::Silent, Refusal::Silent},
+      // The turn loop moves for the computer; a human moves only when it is idle.
+      {Command::BoardRelease, Refusal::Silent, Refusal::Silent},
+      // The hourglass of a search stays.
+      {Command::BoardHover, Refusal::Silent, Refusal::None},
+      // Replace CurrentBoard and History: allowed in the loop's own yield.
+      {Command::Undo, Refusal::None, Refusal::Beep},
+      {Command::Redo, Refusal::None, Refusal::Beep},
+      {Command::LoadGame, Refusal::None, Refusal::Beep},
+      // Read the game, or change only its looks, sound or what is to come.
+      {Command::SaveGame, Refusal::None, Refusal::None},
+      {Command::Background, Refusal::None, Refusal::None},
+      {Command::Rules, Refusal::None, Refusal::None},
+      {Command::About, Refusal::None, Refusal::None},
+      {Command::Sound, Refusal::None, Refusal::None},
+      {Command::Players, Refusal::None, Refusal::None},
+      {Command::Stop, Refusal::None, Refusal::None},
+  };
+  // How command is refused in the present state (None: it may run).
+  Refusal BusyRefusal(Command command) const;
+  // True when command is refused now, after the beep its rule asks for.
+  bool RefusedWhileBusy(Command command);
 
   // Runs the chooser of the selected skill level on CurrentBoard into move,
   // after setting BlackCode/WhiteCode for the side to move.

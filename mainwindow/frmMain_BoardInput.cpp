@@ -36,16 +36,14 @@ void frmMain::ClearPointers() {
 }
 
 void frmMain::picBoard_MouseMove(int /*button*/, float x, float y) {
-  if (modAI::Thinking) return;
+  if (RefusedWhileBusy(Command::BoardHover)) return;
   const int16_t col = squareIndex(x, SquareWidth);
   const int16_t row = squareIndex(y, SquareHeight);
   picBoard->SetPointer(onBoard(col, row) && Pointers[col][row] != 0 ? 15 : 0);
 }
 
 void frmMain::picBoard_MouseUp(int /*button*/, float x, float y) {
-  // While the turn loop runs or a move is still being played, the board
-  // takes no move.
-  if (modAI::Thinking || BoardBusy()) return;
+  if (RefusedWhileBusy(Command::BoardRelease)) return;
   const int16_t col = squareIndex(x, SquareWidth);
   const int16_t row = squareIndex(y, SquareHeight);
   if (!onBoard(col, row)) return;

@@ -25,6 +25,8 @@ int frmMain::SquareBoxTop(int16_t row, int b) const {
 }
 
 void frmMain::PaintBoard() {
+  // The rings go with the old picture, and no square stays offered unseen.
+  ClearPointers();
   PaintSkin();
   QImage& img = picBoard->image();
   const int width = img.width();

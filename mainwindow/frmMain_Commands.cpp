@@ -6,13 +6,18 @@
 #include "modEffects.h"
 
 void frmMain::btnHelp_Click() {
+  if (RefusedWhileBusy(Command::Rules)) return;
   frmRules rules(this);
   platform::ShowModal(rules);
 }
 
-void frmMain::btnSkin_Click() { ChangeSkin(); }
+void frmMain::btnSkin_Click() {
+  if (RefusedWhileBusy(Command::Background)) return;
+  ChangeSkin();
+}
 
 void frmMain::btnAbout_Click() {
+  if (RefusedWhileBusy(Command::About)) return;
   frmAbout about(this);
   platform::ShowModal(about);
 }
@@ -27,5 +32,7 @@ void frmMain::ChangeSkin() {
   if (modEffects::CurrentSkin == modEffects::SkinPicture) LoadSkinPicture();
   PaintBoard();
   DrawCross();
-  SetPointers();
+  // In the middle of a move the position is half played: its end offers the
+  // squares of the side then to move.
+  if (!MoveAnimating) SetPointers();
 }

@@ -4,9 +4,7 @@
 #include "frmMain.h"
 
 void frmMain::btnHint_Click() {
-  // Refused while the turn loop or another hint runs, and while a search is
-  // still winding down or a move is being animated.
-  if (modAI::Thinking || BoardBusy()) return;
+  if (RefusedWhileBusy(Command::Hint)) return;
   modAI::Thinking = true;
   btnStop->setEnabled(true);
 

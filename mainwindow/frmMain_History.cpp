@@ -70,20 +70,12 @@ void frmMain::ShowSteppedPosition() {
     SetPointers();
 }
 
-// Undo and redo would replace the position under a search or a move in
-// progress: refused then.
 void frmMain::btnUndo_Click() {
-  if (BoardBusy()) {
-    platform::Beep();
-    return;
-  }
+  if (RefusedWhileBusy(Command::Undo)) return;
   BackOneMove();
 }
 
 void frmMain::btnRedo_Click() {
-  if (BoardBusy()) {
-    platform::Beep();
-    return;
-  }
+  if (RefusedWhileBusy(Command::Redo)) return;
   ForwardOneMove();
 }

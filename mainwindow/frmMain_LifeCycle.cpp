@@ -71,9 +71,15 @@ void frmMain::closeEvent(QCloseEvent* event) {
   platform::EndProgram(0);
 }
 
-void frmMain::cmbWhite_Click() { modAI::WhitePlayer = cmbWhite->currentText().toStdString(); }
+void frmMain::cmbWhite_Click() {
+  if (RefusedWhileBusy(Command::Players)) return;
+  modAI::WhitePlayer = cmbWhite->currentText().toStdString();
+}
 
-void frmMain::cmbBlack_Click() { modAI::BlackPlayer = cmbBlack->currentText().toStdString(); }
+void frmMain::cmbBlack_Click() {
+  if (RefusedWhileBusy(Command::Players)) return;
+  modAI::BlackPlayer = cmbBlack->currentText().toStdString();
+}
 
 void frmMain::FrameBoard() {
   btnStop->setEnabled(false);
@@ -102,9 +108,7 @@ void frmMain::NewGame() {
   ShowStatusLine();
 }
 
-// Refused silently while the turn loop or a hint runs, and while a move is
-// still being played.
 void frmMain::btnNew_Click() {
-  if (modAI::Thinking || BoardBusy()) return;
+  if (RefusedWhileBusy(Command::NewGame)) return;
   NewGame();
 }

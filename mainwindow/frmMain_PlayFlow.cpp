@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "frmGameOver.h"
 #include "frmMain.h"
@@ -26,7 +27,36 @@ class FlagGuard {
   bool old_;
 };
 
+// Passes the turn on CurrentBoard itself for the lifetime of the guard, so
+// that the other side's moves can be asked for, and puts the position back.
+class TrialPass {
+ public:
+  TrialPass() : saved_(CurrentBoard) { CurrentBoard = modAI::PassTurn(CurrentBoard); }
+  ~TrialPass() { CurrentBoard = saved_; }
+  TrialPass(const TrialPass&) = delete;
+  TrialPass& operator=(const TrialPass&) = delete;
+
+ private:
+  modAI::Board saved_;
+};
+
 }  // namespace
+
+frmMain::Refusal frmMain::BusyRefusal(Command command) const {
+  for (const BusyRule& rule : BusyRules) {
+    if (rule.command != command) continue;
+    const Refusal thinking = Thinking ? rule.whileThinking : Refusal::None;
+    const Refusal busy = BoardBusy() ? rule.whileBoardBusy : Refusal::None;
+    return std::max(thinking, busy);
+  }
+  return Refusal::None;
+}
+
+bool frmMain::RefusedWhileBusy(Command command) {
+  const Refusal refusal = BusyRefusal(command);
+  if (refusal == Refusal::Beep) platform::Beep();
+  return refusal != Refusal::None;
+}
 
 bool frmMain::ComputerToMove() {
   if (CurrentBoard.ToMove == modAI::White) return modAI::WhitePlayer != "Human";
@@ -38,24 +68,22 @@ bool frmMain::PlayerHasMove() { return modAI::GetMoveList(CurrentBoard).Count > 
 
 bool frmMain::CheckEOG() {
   if (PlayerHasMove()) return false;
-  const modAI::Board saved = CurrentBoard;
-  CurrentBoard = modAI::PassTurn(CurrentBoard);
-  bool over = false;
-  if (!PlayerHasMove()) {
-    over = true;
-    Thinking = false;
-    // A repaint in one of a move's yields sees the move half played, its
-    // counts not yet final: the turn loop announces the end once it is done.
-    if (!MoveAnimating) {
-      if (MovePlayed) {
-        lblStatus->setText("Game Over");
-        ShowGameOver();
-      }
-      MovePlayed = false;
-    }
+  const TrialPass pass;
+  if (PlayerHasMove()) return false;
+  // The game is over.
+  Thinking = false;
+  // A repaint in one of a move's yields sees the move half played, its
+  // counts not yet final: the turn loop announces the end once it is done.
+  if (MoveAnimating) return true;
+  if (MovePlayed) {
+    lblStatus->setText("Game Over");
+    // Modal: the caller (the turn loop, or any caller of PaintBoard) waits
+    // here with Thinking already False, and CurrentBoard holds the passed
+    // position until the window has closed.
+    ShowGameOver();
   }
-  CurrentBoard = saved;
-  return over;
+  MovePlayed = false;
+  return true;
 }
 
 void frmMain::ShowGameOver() {
@@ -139,7 +167,10 @@ void frmMain::EventLoop() {
   btnStop->setEnabled(false);
 }
 
-void frmMain::btnStop_Click() { Thinking = false; }
+void frmMain::btnStop_Click() {
+  if (RefusedWhileBusy(Command::Stop)) return;
+  Thinking = false;
+}
 
 void frmMain::PlayMove(const modAI::MoveEntry& entry) {
   FlagGuard animating(MoveAnimating);

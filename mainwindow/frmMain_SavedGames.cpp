@@ -70,8 +70,14 @@ QString ReadGameFile(const QString& path, QByteArray& bytes) {
 
 }  // namespace
 
-void frmMain::btnSave_Click() { SaveGame(); }
-void frmMain::btnLoad_Click() { LoadGame(); }
+void frmMain::btnSave_Click() {
+  if (RefusedWhileBusy(Command::SaveGame)) return;
+  SaveGame();
+}
+void frmMain::btnLoad_Click() {
+  if (RefusedWhileBusy(Command::LoadGame)) return;
+  LoadGame();
+}
 
 bool frmMain::AskForFileName(QWidget* owner, const QString& title, const QString& filter,
                              uint32_t flags, bool save) {
@@ -136,11 +142,6 @@ void frmMain::SaveGame() {
 }
 
 void frmMain::LoadGame() {
-  // A search or a move in progress would go on with a replaced position.
-  if (BoardBusy()) {
-    platform::Beep();
-    return;
-  }
   if (!GetExistingFileName()) return;
   setCursor(platform::PointerShape(11));
   setEnabled(false);

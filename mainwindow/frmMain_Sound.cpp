@@ -26,12 +26,14 @@ void frmMain::Pause(int16_t milliseconds) {
 }
 
 void frmMain::btnSound_Click() {
+  if (RefusedWhileBusy(Command::Sound)) return;
   modEffects::SoundOn = true;
   btnSound->setEnabled(false);
   btnNoSound->setEnabled(true);
 }
 
 void frmMain::btnNoSound_Click() {
+  if (RefusedWhileBusy(Command::Sound)) return;
   modEffects::SoundOn = false;
   btnSound->setEnabled(true);
   btnNoSound->setEnabled(false);

@@ -1,0 +1,205 @@
+// What the board offers to the mouse is what it shows ringed: after a
+// background change in the middle of a move, after Stop, and at the end of
+// the game.
+#include <QRadioButton>
+#include <cstring>
+
+#include "MainWindowFixture.h"
+#include "frmSkin.h"
+
+namespace mainwindow_test {
+namespace {
+
+using Squares = std::vector<std::pair<int, int>>;
+
+class OffersTest : public MainWindowTest {
+ protected:
+  // The background chooser is closed with its close box; the game-over
+  // window is answered as the fixture does.
+  void CloseTheChooser() {
+    platform::SetModalHook([this](QDialog& dialog) {
+      if (auto* over = qobject_cast<frmGameOver*>(&dialog)) {
+        gameOverTexts.push_back(over->lblWhoWon->text());
+        over->Command1->click();
+        return;
+      }
+      ASSERT_NE(qobject_cast<frmSkin*>(&dialog), nullptr) << "unexpected modal window";
+      dialog.close();
+    });
+  }
+
+  // The squares that carry a legal-move ring on the board picture.
+  Squares Ringed() const {
+    Squares squares;
+    for (int col = 1; col <= 8; ++col)
+      for (int row = 1; row <= 8; ++row)
+        if (RingAt(col, row, 20, RingColour())) squares.emplace_back(col, row);
+    return squares;
+  }
+
+  Squares LegalSquares() const {
+    Squares squares;
+    const modAI::MoveList list = modAI::GetMoveList(modAI::CurrentBoard);
+    for (int i = 1; i <= list.Count; ++i) squares.emplace_back(list.Moves[i].Col, list.Moves[i].Row);
+    return squares;
+  }
+
+  // Every release on these squares beeps once and changes nothing.
+  void ExpectEachReleaseBeeps(const Squares& squares) {
+    for (auto [col, row] : squares) {
+      SCOPED_TRACE(testing::Message() << "release on " << col << "," << row);
+      const modAI::Board before = modAI::CurrentBoard;
+      const int16_t last = modAI::HistoryLast;
+      events.clear();
+      Click(col, row);
+      EXPECT_EQ(events, (std::vector<std::string>{"beep"}));
+      EXPECT_EQ(modAI::HistoryLast, last);
+      EXPECT_EQ(std::memcmp(&modAI::CurrentBoard, &before, sizeof before), 0);
+      EXPECT_FALSE(modAI::Thinking);
+    }
+  }
+};
+
+const Squares kWhitesStartingMoves = {{3, 4}, {4, 3}, {5, 6}, {6, 5}};
+
+TEST_F(OffersTest, ThePictureRingsExactlyTheOfferedSquaresAtStartUp) {
+  Open();
+  EXPECT_EQ(Offered(), kWhitesStartingMoves);
+  EXPECT_EQ(Ringed(), Offered());
+}
+
+// A background change repaints the board while a move is still being played.
+// Once the move is over, the squares ringed are the squares offered, and each
+// of them plays.
+TEST_F(OffersTest, ABackgroundChangeDuringAMoveLeavesOnlyTheOfferedSquaresRinged) {
+  struct Case {
+    const char* name;
+    const char* black;
+    int skill;
+    bool (*now)(const frmMain&);  // the moment of the change
+  };
+  const Case cases[] = {
+      {"during the computer's move", "Computer", 0,
+       [](const frmMain& w) { return w.MoveAnimating && modAI::Thinking; }},
+      {"during the other human's move", "Human", 0,
+       [](const frmMain& w) { return w.MoveAnimating; }},
+      {"during the computer's search", "Computer", 3,
+       [](const frmMain& w) { return w.SearchRunning; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameState();
+    Open();
+    Players("Human", c.black);
+    window->Option[c.skill]->setChecked(true);
+    CloseTheChooser();
+    bool changed = false;
+    onEvent = [&](const std::string& e) {
+      if (e != "yield" || changed || !c.now(*window)) return;
+      changed = true;
+      window->btnSkin->click();
+    };
+    Click(3, 4);
+    onEvent = nullptr;
+    ASSERT_TRUE(changed);
+    ASSERT_FALSE(modAI::Thinking);
+    EXPECT_EQ(modAI::CurrentBoard.ToMove, c.black == std::string("Human") ? 'O' : 'X');
+    EXPECT_EQ(Offered(), LegalSquares());
+    EXPECT_EQ(Ringed(), Offered());
+    // A ringed square plays without a beep.
+    const auto [col, row] = Offered().front();
+    events.clear();
+    Click(col, row);
+    EXPECT_EQ(Count("beep"), 0);
+    EXPECT_NE(modAI::CurrentBoard.Cells[col][row], modAI::Empty);
+  }
+}
+
+// Stop in a computer game: the loop ends where the table below says, and no
+// square is offered unless a ring shows it, so a release on the squares that
+// FrameBoard offered to White before New Game beeps.
+TEST_F(OffersTest, AfterStopOnlyRingedSquaresAreOffered) {
+  enum class Where { LoopYield, Animation };
+  struct Case {
+    const char* name;
+    const char* white;
+    Where where;
+    int16_t fromSlot;    // the stop comes once History holds this many positions
+    int movesAfterStop;  // positions added after the stop
+    bool humanOffered;
+  };
+  const Case cases[] = {
+      // The loop ends right after its own yield: no further move.
+      {"computer game, loop's own yield", "Computer", Where::LoopYield, 4, 0, false},
+      // The move is completed; the loop then ends at its next test...
+      {"computer game, move animation", "Computer", Where::Animation, 4, 1, false},
+      // ... or by offering the squares of the human now to move.
+      {"human's opponent, move animation", "Human", Where::Animation, 2, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameState();
+    Open();
+    Players(c.white, "Computer");
+    window->Option[2]->setChecked(true);  // "Intermediate"
+    int16_t lastAtStop = -1;
+    int yieldsAfterStop = 0;
+    bool runaway = false;
+    onEvent = [&](const std::string& e) {
+      if (e != "yield") return;
+      if (lastAtStop >= 0) {
+        // A loop that does not end would run for ever: hand both sides to
+        // the user so that it stops at the next turn.
+        if (++yieldsAfterStop == 500) {
+          runaway = true;
+          Players("Human", "Human");
+        }
+        return;
+      }
+      const bool loopYield = modAI::Thinking && !window->BoardBusy();
+      // A yield of the animation before the move is recorded.
+      const bool animation =
+          modAI::Thinking && window->MoveAnimating && !window->picBoard->isEnabled();
+      if (modAI::HistoryLast < c.fromSlot || (c.where == Where::LoopYield ? !loopYield : !animation))
+        return;
+      lastAtStop = modAI::HistoryLast;
+      window->btnStop->click();
+    };
+    if (c.white == std::string("Computer"))
+      window->btnNew->click();  // Black begins; the loop plays on
+    else
+      Click(3, 4);
+    onEvent = nullptr;
+    ASSERT_GE(lastAtStop, c.fromSlot);
+    EXPECT_FALSE(runaway);
+    EXPECT_EQ(modAI::HistoryLast, lastAtStop + c.movesAfterStop);
+    EXPECT_FALSE(modAI::Thinking);
+    EXPECT_FALSE(window->btnStop->isEnabled());
+    EXPECT_TRUE(window->picBoard->isEnabled());
+    EXPECT_TRUE(gameOverTexts.empty());
+    const modAI::Board& b = modAI::CurrentBoard;
+    EXPECT_EQ(b.WhiteCount + b.BlackCount, 4 + modAI::HistoryLast - 1);  // no pass here
+    EXPECT_EQ(Ringed(), Offered());
+    EXPECT_EQ(Offered().empty(), !c.humanOffered);
+    if (!c.humanOffered) ExpectEachReleaseBeeps(kWhitesStartingMoves);
+  }
+}
+
+// Whatever is on offer when the loop finds the game over is withdrawn: here
+// the offers of an earlier position, the board since replaced without a
+// repaint.
+TEST_F(OffersTest, TheLoopThatFindsTheGameOverOffersNothing) {
+  Open();
+  Players("Human", "Human");
+  ASSERT_EQ(Offered(), kWhitesStartingMoves);
+  modAI::CurrentBoard = BoardFromRows({"XXX.....", "........", "........", "........",
+                                       "........", "........", "........", "........"},
+                                      'O');
+  window->EventLoop();
+  EXPECT_FALSE(modAI::Thinking);
+  EXPECT_TRUE(Offered().empty());
+  ExpectEachReleaseBeeps(kWhitesStartingMoves);
+}
+
+}  // namespace
+}  // namespace mainwindow_test

@@ -16,7 +16,7 @@
 
 class WatchedFifo {
  public:
-  explicit WatchedFifo(const QString& path) : path_(QFile::encodeName(path)) {
+  explicit WatchedFifo(const QString& path) : name_(path), path_(QFile::encodeName(path)) {
     if (::mkfifo(path_.constData(), 0600) != 0) return;
     writer_ = std::thread([this] {
       // A reader that closes first must not end the test with SIGPIPE.
@@ -35,6 +35,7 @@ class WatchedFifo {
   ~WatchedFifo() { OpenedForReading(); }
 
   bool made() const { return writer_.joinable() || released_; }
+  const QString& path() const { return name_; }
 
   // Releases the waiting writer by opening the FIFO here. True when something
   // else had opened it for reading before: the writer's byte then went there
@@ -51,6 +52,7 @@ class WatchedFifo {
   }
 
  private:
+  QString name_;
   QByteArray path_;
   std::thread writer_;
   bool released_ = false;

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <utility>
 
 #include "Platform.h"
 
@@ -56,15 +57,14 @@ void MakeOpaque(QImage& img, QRgb background) {
     return;
   }
   img.convertTo(QImage::Format_ARGB32_Premultiplied);
-  const QRgb opaque = background | 0xFF000000u;
   for (int y = 0; y < img.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < img.width(); ++x) {
       const QRgb p = row[x];
       const int clear = 255 - qAlpha(p);
       const auto over = [&](int src, int bg) { return src + (bg * clear + 127) / 255; };
-      row[x] = qRgb(over(qRed(p), qRed(opaque)), over(qGreen(p), qGreen(opaque)),
-                    over(qBlue(p), qBlue(opaque)));
+      row[x] = qRgb(over(qRed(p), qRed(background)), over(qGreen(p), qGreen(background)),
+                    over(qBlue(p), qBlue(background)));
     }
   }
   img.reinterpretAsFormat(QImage::Format_RGB32);

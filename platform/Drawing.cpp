@@ -4,7 +4,6 @@
 // the same on every machine.
 #include "Platform.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -231,29 +230,6 @@ QImage BlankImage(int w, int h, const QColor& c) {
   QImage img(w, h, kFormat);
   img.fill(Pixel(c));
   return img;
-}
-
-namespace {
-
-// RGB32 of a loaded picture; transparent parts are laid over the background.
-QImage Opaque(const QImage& img, const QColor& background) {
-  if (!img.hasAlphaChannel()) return img.convertToFormat(kFormat);
-  QImage out = BlankImage(img.width(), img.height(), background);
-  QPainter painter(&out);
-  painter.drawImage(0, 0, img);
-  painter.end();
-  return out;
-}
-
-}  // namespace
-
-bool LoadPicture(const QString& path, QImage& out) {
-  if (path.isEmpty()) return false;
-  QImage img;
-  if (!img.load(path) || img.isNull()) return false;
-  // Transparent areas show the picture box's own background, the window colour.
-  out = Opaque(img, Color(0x80000005u));
-  return true;
 }
 
 QImage ResourceImage(const QString& path) {

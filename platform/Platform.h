@@ -47,7 +47,10 @@ void DrawCircle(QImage& img, int cx, int cy, int r, const QColor& c);
 void FillBox(QImage& img, int x1, int y1, int x2, int y2, const QColor& c);
 // Blank image of the given size filled with c.
 QImage BlankImage(int w, int h, const QColor& c);
-// Loads a BMP, GIF or JPEG file (or any format Qt reads) as RGB32; false on failure.
+// Loads a BMP, GIF or JPEG file (or any format Qt reads, told by its content)
+// as RGB32, at most 16384 pixels a side; false on failure, out unchanged. A
+// name that is not a regular file (FIFO, device, folder) is a failure, and
+// nothing here waits on one.
 bool LoadPicture(const QString& path, QImage& out);
 // Loads an embedded picture (":/..." path): RGB32 for an opaque picture (the
 // sprites, tiles and banner); a picture with an alpha channel (button art,

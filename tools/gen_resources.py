@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the game's embedded pictures and sounds into resources/, together
-with resources.qrc. Standard library only; the output is the same on every
-run, and it is committed, so the build does not need Python.
+with resources.qrc. Standard library only; the output is the same byte for
+byte on every run, and it is committed, so the build does not need Python.
 
-    python3 tools/gen_resources.py [--preview DIR]
+    python3 tools/gen_resources.py [--output DIR] [--preview DIR]
 
---preview also writes enlarged copies of the pictures into DIR for viewing.
+--output writes into DIR instead of resources/ (the tests compare such a
+copy with the committed files); --preview also writes enlarged copies of the
+pictures into DIR for viewing.
 """
 
 import argparse
@@ -54,8 +56,8 @@ def check_wave(path, rate, bits, count):
             (rate, bits, 1, count), path
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
+def write(root, rel, data):
+    path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
@@ -71,13 +73,16 @@ def qrc(files):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--output", metavar="DIR", default=ROOT,
+                        help="the folder to write into (default: resources/)")
     parser.add_argument("--preview", metavar="DIR", help="also write enlarged pictures here")
     args = parser.parse_args()
+    root = args.output
 
     files, images = [], {}
     for rel, rows, alpha in pictures():
         images[rel] = rows
-        write(rel, png.encode(len(rows[0]), len(rows), rows, alpha))
+        write(root, rel, png.encode(len(rows[0]), len(rows), rows, alpha))
         files.append(rel)
         if args.preview:
             os.makedirs(args.preview, exist_ok=True)
@@ -90,11 +95,11 @@ def main():
         assert len(samples) == count and max(abs(s) for s in samples) <= 1.0
         extra = wav.info_chunk(SOFTWARE) if trailer else b""
         rel = "sounds/%s.wav" % name
-        check_wave(write(rel, wav.encode(rate, bits, samples, extra)), rate, bits, count)
+        check_wave(write(root, rel, wav.encode(rate, bits, samples, extra)), rate, bits, count)
         files.append(rel)
 
-    write("resources.qrc", qrc(files))
-    print("wrote %d files into %s" % (len(files), os.path.normpath(ROOT)))
+    write(root, "resources.qrc", qrc(files))
+    print("wrote %d files into %s" % (len(files), os.path.normpath(root)))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 // The stored settings: what start-up reads, damaged values, what is written.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "MainWindowFixture.h"
+#include "WatchedFifo.h"
 
 namespace mainwindow_test {
 namespace {
@@ -114,6 +116,28 @@ TEST_F(SettingsTest, AMissingPictureStartsBlankAndKeepsItsPath) {
   window->SaveSettings();
   EXPECT_EQ(Stored("Skin"), "99");
   EXPECT_EQ(Stored("FileName"), "/nonexistent/gone.bmp");
+}
+
+// A stored path that names no regular file starts like a missing picture,
+// at once: a FIFO is never opened.
+TEST_F(SettingsTest, APicturePathThatIsNoRegularFileStartsBlankWithoutWaiting) {
+  QTemporaryDir dir;
+  WatchedFifo fifo(dir.filePath("fifo.bmp"));
+  ASSERT_TRUE(fifo.made());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
+  for (const QString& path : {fifo.path(), QStringLiteral("/dev/zero"), dir.filePath("folder.jpg")}) {
+    SCOPED_TRACE(path.toStdString());
+    ClearStore();
+    SetStored("Skin", "99");
+    SetStored("FileName", path);
+    window = std::make_unique<frmMain>();
+    EXPECT_EQ(modEffects::CurrentSkin, 99);
+    EXPECT_EQ(modEffects::SkinFileName, path);
+    EXPECT_EQ(window->picOther.size(), QSize(97, 49));
+    EXPECT_EQ(Pixel(200, 300), platform::Color(0x80000005).rgb() & 0xFFFFFF);
+    window.reset();
+  }
+  EXPECT_FALSE(fifo.OpenedForReading());
 }
 
 TEST_F(SettingsTest, PictureSkinWithoutAFileNameGivesTheEmptyPath) {

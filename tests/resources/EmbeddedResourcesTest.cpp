@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform.h"
+
 namespace {
 
 QByteArray ReadResource(const QString& path) {
@@ -154,6 +156,32 @@ TEST(EmbeddedPictures, SpritesAreBlackExactlyWhereTheMaskIsWhite) {
       }
     }
     EXPECT_EQ(mismatches, 0) << path;
+  }
+}
+
+// How far the tile's pixels lie in brightness from the colour c, the share
+// closest to it first: the brightness difference that only that share of the
+// tile's pixels falls below.
+int BrightnessGap(const QImage& tile, const QColor& c, double share) {
+  std::vector<int> gaps;
+  for (int y = 0; y < tile.height(); ++y)
+    for (int x = 0; x < tile.width(); ++x)
+      gaps.push_back(std::abs(qGray(tile.pixel(x, y)) - qGray(c.rgb())));
+  std::sort(gaps.begin(), gaps.end());
+  return gaps[size_t(share * double(gaps.size() - 1))];
+}
+
+// The legal-move ring, a 1-pixel outline in the button-face colour, stands out
+// on every part of the marble tile at least as clearly as on the water tile.
+TEST(EmbeddedPictures, RingsStandOutOnMarbleAsOnWater) {
+  const QColor ring = platform::Color(0x8000000Fu);
+  const QImage marble = platform::ResourceImage(":/pictures/marble.png");
+  const QImage water = platform::ResourceImage(":/pictures/water.png");
+  ASSERT_FALSE(marble.isNull());
+  ASSERT_FALSE(water.isNull());
+  for (const double share : {0.0, 0.01, 0.05}) {
+    SCOPED_TRACE(share);
+    EXPECT_GE(BrightnessGap(marble, ring, share), BrightnessGap(water, ring, share));
   }
 }
 

@@ -1,8 +1,10 @@
 // The Background command end to end, and the board painted with a user picture.
+#include <QDir>
 #include <QFrame>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "WatchedFifo.h"
 #include "WindowsTestSupport.h"
 #include "frmSkin.h"
 #include "modAI.h"
@@ -90,7 +92,13 @@ TEST_F(ChangeSkinTest, PictureThatCannotBeLoadedKeepsTheOldOneSilently) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture at all");
   }
-  for (const QString& path : {notAPicture, folder.filePath(QStringLiteral("gone.gif"))}) {
+  // Names that are no regular file are not read, and a FIFO is not even opened.
+  WatchedFifo fifo(folder.filePath(QStringLiteral("fifo.bmp")));
+  ASSERT_TRUE(fifo.made());
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.gif")));
+  for (const QString& path :
+       {notAPicture, folder.filePath(QStringLiteral("gone.gif")), fifo.path(),
+        QStringLiteral("/dev/zero"), folder.filePath(QStringLiteral("folder.gif"))}) {
     SCOPED_TRACE(path.toStdString());
     AnswerFileDialog(path);
     AnswerNextModal<frmSkin>([](frmSkin& chooser) { Click(chooser.btnOther); });
@@ -102,6 +110,7 @@ TEST_F(ChangeSkinTest, PictureThatCannotBeLoadedKeepsTheOldOneSilently) {
     EXPECT_EQ(Board().pixel(kSpotX, kSpotY), held.pixel(kSpotX % 3, kSpotY % 5));
     EXPECT_TRUE(messages.empty());
   }
+  EXPECT_FALSE(fifo.OpenedForReading());
 }
 
 TEST_F(ChangeSkinTest, CloseBoxKeepsTheBackgroundButRepaintsAndReoffers) {

@@ -21,11 +21,13 @@ def marble_rows():
     warp = TorusNoise(seed=1101, cells=2, octaves=5)
     fine = TorusNoise(seed=1102, cells=4, octaves=4)
     mottle = TorusNoise(seed=1103, cells=3, octaves=4)
-    stone = (238, 235, 228)
-    cloud = (220, 218, 214)
-    halo = (196, 194, 198)
-    vein = (118, 116, 128)
-    thin = (176, 172, 178)
+    # A blue-grey stone, dark enough that the light legal-move rings stand
+    # out on all of it, veins included.
+    stone = (116, 122, 132)
+    cloud = (94, 100, 112)
+    halo = (74, 78, 90)
+    vein = (38, 40, 50)
+    thin = (150, 154, 164)
 
     def colour(u, v):
         main = abs(wave(u, v, 1, 1, 9.0 * warp.fbm(u, v)))

@@ -174,6 +174,18 @@ void SetOpenUrlHook(OpenUrlHook hook);
 using EndProgramHook = std::function<void(int)>;
 void SetEndProgramHook(EndProgramHook hook);
 
+// ---- Termination signals -------------------------------------------------------------
+// From this call on, SIGTERM, SIGINT and SIGHUP no longer end the process: each
+// is held until the message loop runs the reaction given to OnTerminationSignal.
+// Call it first thing in main; a signal that arrives before that ends the
+// process the default way.
+void CatchTerminationSignals();
+// Sets the reaction to a caught termination signal (it replaces an earlier
+// one). It runs from the message loop, at the next yield or in a modal
+// window's loop, never inside code that does not yield; signals that arrive
+// before it runs are answered by one call. Needs the application object.
+void OnTerminationSignal(std::function<void()> reaction);
+
 // ---- Trace -------------------------------------------------------------------------
 // Test seam: when set, Yield, Beep, PlayWave, Refresh of a board picture and
 // the pause record what they do ("yield", "beep", "sound:<name>", "refresh", ...).

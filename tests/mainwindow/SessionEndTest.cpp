@@ -26,6 +26,8 @@ struct Moment {
   bool (*now)(const frmMain& window, int yields);
 };
 
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+
 void PlayC4(frmMain& window) { window.picBoard_MouseUp(1, 2 * 52 + 26, 3 * 52 + 26); }
 
 const Moment Moments[] = {

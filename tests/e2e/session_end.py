@@ -12,19 +12,26 @@ settings folder:
 - the background chooser open;
 - the game-over window open.
 
+And the session manager (a small one of the tests' own): its request to save
+before a shutdown has the settings written while the program runs on; its
+Die then ends the program with status 0.
+
 usage: session_end.py <path of vornelle-reversi>
 """
 
 import os
+import select
 import shutil
 import signal
+import subprocess
 import sys
+import time
 
 import reversi
 from play_and_settings import (DEFAULT_SETTINGS, SANITIZER_MARKS, SETTINGS_FILE, TIMEOUT,
                                Session, check, program_environment, read_settings)
 from window_view import BTN_NO_SOUND, BTN_SOUND, region
-from xsession import Program, XServer, main_of_test, wait_for
+from xsession import Program, TestFailure, XServer, main_of_test, wait_for
 
 NEW_GAME = (20, 44)
 BACKGROUND = (20, 268)
@@ -105,14 +112,19 @@ CASES = [
 ]
 
 
-def run_case(program, folder, display, case):
-    name, number, before, act, expected = case
-    what = "%s, %s" % (name, signal.Signals(number).name)
+def fresh_environment(folder, display, settings):
     shutil.rmtree(os.path.join(folder, "config"), ignore_errors=True)
     shutil.rmtree(os.path.join(folder, "runtime"), ignore_errors=True)
     env = program_environment(display, folder)
-    if before:
-        write_settings(env, before)
+    if settings:
+        write_settings(env, settings)
+    return env
+
+
+def run_case(program, folder, display, case):
+    name, number, before, act, expected = case
+    what = "%s, %s" % (name, signal.Signals(number).name)
+    env = fresh_environment(folder, display, before)
     with Program(program, env, os.path.join(folder, "program.log")) as app:
         act(Session(app))
         app.send_signal(number)
@@ -123,11 +135,75 @@ def run_case(program, folder, display, case):
     print("%s: status 0, settings stored" % what)
 
 
+class SessionManager:
+    """The tests' session manager, for a with-block: its address, its
+    commands and the events it reports (see session_manager.cpp)."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def __enter__(self):
+        self._proc = subprocess.Popen([self.path], stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.address = self.expect("SESSION_MANAGER=")[len("SESSION_MANAGER="):]
+        return self
+
+    def __exit__(self, *exc):
+        self._proc.stdin.close()
+        try:
+            self._proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self._proc.kill()
+            self._proc.wait()
+        return False
+
+    def send(self, command):
+        self._proc.stdin.write(command + "\n")
+        self._proc.stdin.flush()
+
+    def expect(self, start):
+        """The next line that begins with start, within TIMEOUT seconds."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self._proc.stdout], [], [], left)[0]:
+                raise TestFailure("the session manager did not report %r" % start)
+            line = self._proc.stdout.readline()
+            if not line:
+                raise TestFailure("the session manager ended before %r" % start)
+            if line.startswith(start):
+                return line.rstrip("\n")
+
+
+def session_manager_case(program, folder, display):
+    env = fresh_environment(folder, display, {})
+    with SessionManager(os.environ["VR_TEST_SESSION_MANAGER"]) as manager:
+        env.update(SESSION_MANAGER=manager.address,
+                   ICEAUTHORITY=os.path.join(folder, "no-iceauthority"))
+        with Program(program, env, os.path.join(folder, "program.log")) as app:
+            s = Session(app)
+            manager.expect("registered")
+            sound_off(s)
+            manager.send("save")
+            manager.expect("save-done")
+            check(app.running(), "the program ended at the session manager's save request")
+            expected = dict(DEFAULT_SETTINGS, Sound="False")
+            settings = read_settings(env)
+            check(settings == expected, "the save request stored %s, expected %s"
+                  % (settings, expected))
+            manager.send("die")
+            status = app.wait_exit(TIMEOUT, after="the session manager's Die")
+    check(status == 0, "after Die the program ended with status %s" % status)
+    check(read_settings(env) == expected, "after Die the settings are %s" % read_settings(env))
+    print("session manager: settings stored at its save request, status 0 after Die")
+
+
 def run(program, folder):
     log = os.path.join(folder, "program.log")
     with XServer(os.path.join(folder, "xvfb.log")) as x:
         for case in CASES:
             run_case(program, folder, x.display, case)
+        session_manager_case(program, folder, x.display)
     output = open(log, errors="replace").read() if os.path.exists(log) else ""
     for mark in SANITIZER_MARKS:
         check(mark not in output, "the program reported %r:\n%s" % (mark, output))

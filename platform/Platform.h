@@ -3,8 +3,8 @@
 // Qt's or SDL's facilities directly: drawing on persistent images with block
 // transfers, the platform colour values, pointer shapes, fonts, sound, the
 // message-loop yield, the clock, the beep, the settings store, the common
-// file dialog, message boxes, modal windows, opening a URL and ending the
-// program. Every modal interaction has a seam so that tests can answer it.
+// file dialog, message boxes, modal windows, opening a URL, ending the
+// program and holding termination signals for the message loop. Every modal interaction has a seam so that tests can answer it.
 
 #include <QColor>
 #include <QCursor>

@@ -127,7 +127,7 @@ int main() {
   std::free(ids);
 
   std::string input;
-  for (;;) {
+  for (bool open = true; open;) {
     std::vector<pollfd> fds{{0, POLLIN, 0}};
     for (IceListenObj l : local) fds.push_back({IceGetListenConnectionNumber(l), POLLIN, 0});
     for (IceConn c : connections) fds.push_back({IceConnectionNumber(c), POLLIN, 0});
@@ -136,7 +136,10 @@ int main() {
     if (fds[0].revents) {
       char buffer[256];
       const ssize_t n = read(0, buffer, sizeof buffer);
-      if (n <= 0) return 0;
+      if (n <= 0) {
+        open = false;
+        continue;
+      }
       input.append(buffer, static_cast<size_t>(n));
       for (size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1))
         Command(input.substr(0, end));
@@ -160,4 +163,7 @@ int main() {
       }
     }
   }
+  for (IceConn c : connections) IceCloseConnection(c);
+  IceFreeListenObjs(count, listeners);
+  return 0;
 }

@@ -72,7 +72,8 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   // close of the window, and a termination signal, which ends it the same way.
   void CloseProgram();
   // Termination signals end the program as a close does, and the session
-  // manager's request to save data gets the settings written.
+  // manager's request to save data gets the settings written. Called by main
+  // for the one window of the run (the reaction keeps this window).
   void WatchSessionEnd();
 
   // ---- Control handlers (public so that tests can drive them) -------------------

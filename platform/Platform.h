@@ -4,7 +4,8 @@
 // transfers, the platform colour values, pointer shapes, fonts, sound, the
 // message-loop yield, the clock, the beep, the settings store, the common
 // file dialog, message boxes, modal windows, opening a URL, ending the
-// program and holding termination signals for the message loop. Every modal interaction has a seam so that tests can answer it.
+// program and holding termination signals for the message loop. Every modal
+// interaction has a seam so that tests can answer it.
 
 #include <QColor>
 #include <QCursor>

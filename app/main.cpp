@@ -3,9 +3,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "Platform.h"
 #include "frmMain.h"
 
 int main(int argc, char** argv) {
+  // From here on a termination signal waits for the message loop, which
+  // ends the program as a close does.
+  platform::CatchTerminationSignals();
   const char* platformName = std::getenv("QT_QPA_PLATFORM");
   const bool headless = platformName && (std::string_view(platformName) == "offscreen" ||
                                          std::string_view(platformName) == "minimal");
@@ -17,6 +21,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   frmMain window;
+  window.WatchSessionEnd();
   window.show();
   return app.exec();
 }

@@ -68,6 +68,13 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   void ShowError(const QString& description);
   void SaveSettings();
   void LoadSettings();
+  // The settings written, then the program ends at once with status 0: the
+  // close of the window, and a termination signal, which ends it the same way.
+  void CloseProgram();
+  // Termination signals end the program as a close does, and the session
+  // manager's request to save data gets the settings written. Called by main
+  // for the one window of the run (the reaction keeps this window).
+  void WatchSessionEnd();
 
   // ---- Control handlers (public so that tests can drive them) -------------------
   void btnNew_Click();

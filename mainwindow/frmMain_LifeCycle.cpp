@@ -1,9 +1,11 @@
 // Start-up, activation, the player lists, New Game and the end of the program.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSessionManager>
 
 #include "frmMain.h"
 #include "modEffects.h"
@@ -67,8 +69,23 @@ void frmMain::changeEvent(QEvent* event) {
 // animation; only the settings are written first.
 void frmMain::closeEvent(QCloseEvent* event) {
   event->accept();
+  CloseProgram();
+}
+
+void frmMain::CloseProgram() {
   SaveSettings();
   platform::EndProgram(0);
+}
+
+// A signal is answered from the message loop, so it ends the program at the
+// next yield (inside a search, an animation or a modal window too) and never
+// inside a save, which does not yield. The session manager's request to save
+// only has the settings written (nothing may be asked or ended there); the
+// Die that may follow closes the window, which ends the program.
+void frmMain::WatchSessionEnd() {
+  platform::OnTerminationSignal([this] { CloseProgram(); });
+  connect(qApp, &QGuiApplication::commitDataRequest, this,
+          [this](QSessionManager&) { SaveSettings(); });
 }
 
 void frmMain::cmbWhite_Click() {

@@ -3,8 +3,9 @@
 // Qt's or SDL's facilities directly: drawing on persistent images with block
 // transfers, the platform colour values, pointer shapes, fonts, sound, the
 // message-loop yield, the clock, the beep, the settings store, the common
-// file dialog, message boxes, modal windows, opening a URL and ending the
-// program. Every modal interaction has a seam so that tests can answer it.
+// file dialog, message boxes, modal windows, opening a URL, ending the
+// program and holding termination signals for the message loop. Every modal
+// interaction has a seam so that tests can answer it.
 
 #include <QColor>
 #include <QCursor>
@@ -176,6 +177,18 @@ void SetOpenUrlHook(OpenUrlHook hook);
 // a test hook typically throws).
 using EndProgramHook = std::function<void(int)>;
 void SetEndProgramHook(EndProgramHook hook);
+
+// ---- Termination signals -------------------------------------------------------------
+// From this call on, SIGTERM, SIGINT and SIGHUP no longer end the process: each
+// is held until the message loop runs the reaction given to OnTerminationSignal.
+// Call it first thing in main; a signal that arrives before that ends the
+// process the default way.
+void CatchTerminationSignals();
+// Sets the reaction to a caught termination signal (it replaces an earlier
+// one). It runs from the message loop, at the next yield or in a modal
+// window's loop, never inside code that does not yield; signals that arrive
+// before it runs are answered by one call. Needs the application object.
+void OnTerminationSignal(std::function<void()> reaction);
 
 // ---- Trace -------------------------------------------------------------------------
 // Test seam: when set, Yield, Beep, PlayWave, Refresh of a board picture and

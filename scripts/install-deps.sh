@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps python3 fonts-dejavu-core fonts-liberation2
+  libsm-dev libice-dev
 )
 
 missing=()

@@ -15,14 +15,13 @@ usage: play_and_settings.py <path of vornelle-reversi>
 import configparser
 import os
 import sys
-import tempfile
 
 import reversi
 from reversi import BLACK, WHITE
 from window_view import (BLACK_BODY, BLACK_COUNT, BTN_NO_SOUND, BTN_SOUND, CLIENT_SIZE,
                          FACE_POINT, GREEN, STATUS_LINE, WHITE_BODY, WHITE_COUNT,
                          BoardReader, centre, close, disc_colour, ink, region)
-from xsession import Program, TestFailure, XServer, require_tools, wait_for
+from xsession import Program, TestFailure, XServer, main_of_test, wait_for
 
 TIMEOUT = 30  # seconds for any one thing to show; generous for slow machines
 WINDOW_NAME = "Vornelle Reversi"
@@ -232,24 +231,5 @@ def run(program, folder):
         return output
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    with tempfile.TemporaryDirectory(prefix="vr-e2e-") as folder:
-        try:
-            require_tools("Xvfb", "xdotool", "xwd")
-            run(os.path.abspath(sys.argv[1]), folder)
-        except TestFailure as failure:
-            print("FAIL: %s" % failure)
-            for name in ("program.log", "xvfb.log"):
-                path = os.path.join(folder, name)
-                if os.path.exists(path):
-                    print("---- %s ----\n%s" % (name, open(path, errors="replace").read()))
-            return 1
-    print("PASS")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_of_test(__doc__, run))

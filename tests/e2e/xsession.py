@@ -10,6 +10,8 @@ import os
 import select
 import shutil
 import subprocess
+import sys
+import tempfile
 import time
 
 from xwd import parse as parse_xwd
@@ -26,6 +28,28 @@ def require_tools(*names):
     missing = [n for n in names if shutil.which(n) is None]
     if missing:
         raise TestFailure("missing tools %s: run scripts/install-deps.sh" % ", ".join(missing))
+
+
+def main_of_test(usage, run):
+    """Runs run(program, folder) for the program named on the command line, in
+    a fresh temporary folder; on a failure prints it with the program's and
+    the X server's logs. The exit status for the test driver."""
+    if len(sys.argv) != 2:
+        print(usage)
+        return 2
+    with tempfile.TemporaryDirectory(prefix="vr-e2e-") as folder:
+        try:
+            require_tools("Xvfb", "xdotool", "xwd")
+            run(os.path.abspath(sys.argv[1]), folder)
+        except TestFailure as failure:
+            print("FAIL: %s" % failure)
+            for name in ("program.log", "xvfb.log"):
+                path = os.path.join(folder, name)
+                if os.path.exists(path):
+                    print("---- %s ----\n%s" % (name, open(path, errors="replace").read()))
+            return 1
+    print("PASS")
+    return 0
 
 
 def wait_for(condition, timeout, what):
@@ -188,11 +212,15 @@ class Program:
         """Asks the window to close as the close box does (WM_DELETE_WINDOW)."""
         send_delete_window(self.env["DISPLAY"], self.window)
 
-    def wait_exit(self, timeout):
+    def send_signal(self, number):
+        self._proc.send_signal(number)
+
+    def wait_exit(self, timeout, after="the close"):
+        """The exit status; a negative one names the signal that ended it."""
         try:
             return self._proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise TestFailure("the program did not end within %.0f s of the close" % timeout)
+            raise TestFailure("the program did not end within %.0f s of %s" % (timeout, after))
 
 
 # ---- WM_DELETE_WINDOW through Xlib ------------------------------------------------

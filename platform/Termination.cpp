@@ -1,0 +1,72 @@
+// The end of the session from outside the window: SIGTERM, SIGINT and SIGHUP.
+// The handler only writes one byte into a pipe; a socket notifier on the
+// pipe's read end runs the reaction from the message loop, so the reaction
+// runs between two events and never inside code that does not yield.
+#include "Platform.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+int pipeEnds[2] = {-1, -1};
+
+std::function<void()>& Reaction() {
+  static std::function<void()> reaction;
+  return reaction;
+}
+
+QPointer<QSocketNotifier>& Notifier() {
+  static QPointer<QSocketNotifier> notifier;
+  return notifier;
+}
+
+extern "C" void OnSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  // A full pipe already holds an unanswered signal; nothing is lost.
+  [[maybe_unused]] const ssize_t written = write(pipeEnds[1], &byte, 1);
+  errno = saved;
+}
+
+void Drain() {
+  char bytes[64];
+  while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+}  // namespace
+
+void CatchTerminationSignals() {
+  if (pipeEnds[0] < 0 && pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int s : Signals) sigaddset(&action.sa_mask, s);
+  action.sa_flags = SA_RESTART;
+  for (const int s : Signals) sigaction(s, &action, nullptr);
+}
+
+void OnTerminationSignal(std::function<void()> reaction) {
+  Reaction() = std::move(reaction);
+  if (pipeEnds[0] < 0 || Notifier() || QCoreApplication::instance() == nullptr) return;
+  auto* notifier =
+      new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    Drain();
+    if (Reaction()) Reaction()();
+  });
+  Notifier() = notifier;
+}
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// A termination signal ends the program as a close does, wherever it finds
+// the game: at the next yield the settings are written and the program ends
+// with status 0, and no more of the game runs. A save does not yield, so a
+// signal during it waits until the file is complete. Each case runs in a
+// child process that sends the signal to itself.
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "MainWindowFixture.h"
+
+namespace mainwindow_test {
+namespace {
+
+struct Moment {
+  const char* name;
+  int signal;
+  const char* white;
+  const char* black;
+  // Starts what the signal interrupts.
+  void (*start)(frmMain& window);
+  // True at the yield where the signal is to be sent; called at every yield.
+  bool (*now)(const frmMain& window, int yields);
+};
+
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+
+void PlayC4(frmMain& window) { window.picBoard_MouseUp(1, 2 * 52 + 26, 3 * 52 + 26); }
+
+const Moment Moments[] = {
+    {"ComputerSearch", SIGTERM, "Human", "Computer", PlayC4,
+     [](const frmMain& w, int yields) { return w.SearchRunning && yields >= 25; }},
+    {"HumanMoveAnimation", SIGINT, "Human", "Computer", PlayC4,
+     [](const frmMain& w, int) { return w.MoveAnimating; }},
+    {"HintSearch", SIGHUP, "Human", "Computer", [](frmMain& w) { w.btnHint_Click(); },
+     [](const frmMain& w, int yields) { return w.SearchRunning && yields >= 25; }},
+    {"TurnLoopYield", SIGTERM, "Computer", "Computer", [](frmMain& w) { w.btnNew_Click(); },
+     [](const frmMain& w, int yields) {
+       return yields >= 3 && !w.SearchRunning && !w.MoveAnimating;
+     }},
+};
+
+class SessionEndDeathTest : public MainWindowTest, public testing::WithParamInterface<Moment> {};
+
+TEST_P(SessionEndDeathTest, TheSignalWritesTheSettingsAndEndsAtTheNextYield) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child shares the store
+  const Moment& moment = GetParam();
+  Open();
+  Players(moment.white, moment.black);
+  window->Option[4]->setChecked(true);
+  modEffects::CurrentSkin = modEffects::SkinWater;
+  int yields = 0;
+  bool sent = false;
+  onEvent = [&](const std::string& e) {
+    if (sent && (e == "refresh" || e.rfind("sound:", 0) == 0)) std::abort();  // ran on
+    if (e != "yield" || sent) return;
+    if (moment.now(*window, ++yields)) {
+      sent = true;
+      kill(getpid(), moment.signal);
+    }
+  };
+  EXPECT_EXIT(
+      {
+        platform::CatchTerminationSignals();
+        window->WatchSessionEnd();
+        moment.start(*window);
+        std::exit(sent ? 3 : 4);  // 3: the signal was not answered; 4: never sent
+      },
+      testing::ExitedWithCode(0), "");
+  platform::FlushSettings("Vornelle Reversi");  // read what the child wrote
+  EXPECT_EQ(Stored("Sound"), "False");
+  EXPECT_EQ(Stored("Skin"), "4");
+  EXPECT_EQ(Stored("White"), moment.white);
+  EXPECT_EQ(Stored("Black"), moment.black);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SessionEndDeathTest, testing::ValuesIn(Moments),
+                         [](const testing::TestParamInfo<Moment>& info) {
+                           return std::string(info.param.name);
+                         });
+
+using SaveSessionEndDeathTest = MainWindowTest;
+
+TEST_F(SaveSessionEndDeathTest, ASignalDuringASaveEndsTheProgramOnlyAfterTheFileIsComplete) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  QTemporaryDir folder;
+  const QString path = QDir(folder.path()).filePath("g.sav");
+  Open();
+  Players("Human", "Human");
+  Click(3, 4);
+  Click(3, 5);
+  ASSERT_EQ(modAI::HistoryLast, 3);
+  platform::SetFileDialogHook([&](platform::CommonDialog& dialog, bool) {
+    kill(getpid(), SIGTERM);
+    dialog.FileName = path;
+    return 0;
+  });
+  EXPECT_EXIT(
+      {
+        platform::CatchTerminationSignals();
+        window->WatchSessionEnd();
+        window->btnSave_Click();
+        platform::Yield();
+        std::exit(3);
+      },
+      testing::ExitedWithCode(0), "");
+  platform::SetFileDialogHook(nullptr);
+  EXPECT_EQ(QFileInfo(path).size(), 3 * 128);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"g.sav"});
+}
+
+}  // namespace
+}  // namespace mainwindow_test

@@ -1,0 +1,85 @@
+// Termination signals, sent for real to this process: each is held until the
+// message loop runs the reaction, and the process lives on until it does.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "Platform.h"
+
+namespace {
+
+class TerminationTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    platform::CatchTerminationSignals();
+    platform::OnTerminationSignal([this] { ++reactions; });
+  }
+  void TearDown() override {
+    platform::OnTerminationSignal(nullptr);
+    for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+  }
+
+  void Send(int number) { ASSERT_EQ(kill(getpid(), number), 0); }
+
+  // Yields until the reaction has run; a generous bound instead of a hang.
+  void YieldUntilAnswered(int count) {
+    for (int i = 0; i < 100000 && reactions < count; ++i) platform::Yield();
+  }
+
+  int reactions = 0;
+};
+
+TEST_P(TerminationTest, TheSignalWaitsForTheMessageLoopAndIsAnsweredOnce) {
+  Send(GetParam());
+  EXPECT_EQ(reactions, 0) << "the reaction ran inside the signal handler";
+  YieldUntilAnswered(1);
+  EXPECT_EQ(reactions, 1);
+  for (int i = 0; i < 100; ++i) platform::Yield();
+  EXPECT_EQ(reactions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, TerminationTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+using TerminationSequenceTest = TerminationTest;
+
+TEST_F(TerminationSequenceTest, SignalsBeforeOneYieldGetOneAnswerAndALaterSignalItsOwn) {
+  Send(SIGTERM);
+  Send(SIGHUP);
+  Send(SIGTERM);
+  YieldUntilAnswered(1);
+  for (int i = 0; i < 100; ++i) platform::Yield();
+  EXPECT_EQ(reactions, 1);
+  Send(SIGINT);
+  YieldUntilAnswered(2);
+  EXPECT_EQ(reactions, 2);
+}
+
+TEST_F(TerminationSequenceTest, ASignalBeforeTheReactionIsSetWaitsForIt) {
+  platform::OnTerminationSignal(nullptr);
+  Send(SIGTERM);
+  platform::OnTerminationSignal([this] { reactions += 10; });
+  YieldUntilAnswered(10);
+  EXPECT_EQ(reactions, 10);
+}
+
+// The whole road in a child: the reaction ends the program with EndProgram.
+TEST(TerminationDeathTest, TheReactionCanEndTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::CatchTerminationSignals();
+        platform::OnTerminationSignal([] { platform::EndProgram(5); });
+        kill(getpid(), SIGTERM);
+        for (int i = 0; i < 100000; ++i) platform::Yield();
+        std::exit(1);
+      },
+      ::testing::ExitedWithCode(5), "");
+}
+
+}  // namespace

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <random>
 
-#include "FileSizeLimit.h"
+#include "FileTraps.h"
 #include "WindowFixture.h"
 
 using namespace savedgames_test;

@@ -1,14 +1,17 @@
 #pragma once
-// Lowers the file-size limit for the lifetime of the object, so that a write
-// past it fails midway as on a full disk. With ignoreSignal, SIGXFSZ is
-// ignored meanwhile, so the write fails with EFBIG instead of ending the
-// process. Both are put back as they were.
+// Files and limits that break naive file code: a file-size limit that makes
+// a write fail midway, a settings value that overflows a recursive decoder.
 #include <sys/resource.h>
 
+#include <QByteArray>
 #include <csignal>
 
 namespace test_support {
 
+// Lowers the file-size limit for the lifetime of the object, so that a write
+// past it fails midway as on a full disk. With ignoreSignal, SIGXFSZ is
+// ignored meanwhile, so the write fails with EFBIG instead of ending the
+// process. Both are put back as they were.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes, bool ignoreSignal = true) : ignoring_(ignoreSignal) {
@@ -34,5 +37,13 @@ class FileSizeLimit {
   rlimit saved_{};
   struct sigaction savedAction_ {};
 };
+
+// A settings value of 100,000 variants nested in one another (700 KB) as
+// QSettings writes one: decoding it by recursion overflows the stack.
+inline QByteArray NestedVariants() {
+  QByteArray nested = "@Variant(";
+  for (int i = 0; i < 100000; ++i) nested += "\\0\\0\\0)";  // a variant holding a variant
+  return nested + "\\0\\0\\0\\x2\\0\\0\\0\\x5)";
+}
 
 }  // namespace test_support

@@ -234,7 +234,7 @@ TEST_F(StoreFile, ARewriteChangesOnlyTheLinesOfTheKeysWritten) {
   EXPECT_EQ(platform::GetSetting(app, "Main", "Skin"), "99");
   EXPECT_EQ(platform::GetSetting(app, "Other", "list"), "a, b , c");
 
-  // Nothing changed, nothing written: the file stays as it is.
+  // Writing the value a key holds leaves the file as it is.
   Put(before);
   platform::SaveSetting(app, "Main", "Unknown", "kept");
   platform::FlushSettings(app);

@@ -367,7 +367,7 @@ TEST_F(SavedGames, AWriteThatFailsMidwayIsReportedAndKeepsTheEarlierFile) {
     const test_support::FileSizeLimit limit(1024);
     Save(Path("old.sav"));
   }
-  ExpectOneError(QDir::toNativeSeparators(Path("old.sav")));
+  ASSERT_NO_FATAL_FAILURE(ExpectOneError(QDir::toNativeSeparators(Path("old.sav"))));
   EXPECT_TRUE(boxes[0].text.contains("could not be saved"));
   EXPECT_TRUE(boxes[0].text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
       << boxes[0].text.toStdString();
@@ -391,7 +391,7 @@ TEST_F(SavedGames, ARefusedLoadLeavesTheGameExactlyAsItWas) {
     alarm(10);  // a load that blocks ends the test instead of hanging it
     Load(path);
     alarm(0);
-    ExpectOneError(QDir::toNativeSeparators(path));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneError(QDir::toNativeSeparators(path)));
     EXPECT_TRUE(boxes[0].text.contains("could not be loaded"));
     EXPECT_TRUE(boxes[0].text.contains(bad.reason)) << boxes[0].text.toStdString();
     ExpectUnchanged(before);

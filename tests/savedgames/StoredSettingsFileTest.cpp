@@ -13,11 +13,6 @@ namespace {
 
 const QString kApp = QStringLiteral("Vornelle Reversi");
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 TEST(StoredSettingsFile, NestedVariantsStartWithTheDefaultsAndAreWrittenOverAtClose) {
   const QString path = platform::SettingsFilePath(kApp);
   const QByteArray nested = test_support::NestedVariants();
@@ -31,18 +26,14 @@ TEST(StoredSettingsFile, NestedVariantsStartWithTheDefaultsAndAreWrittenOverAtCl
   };
   for (const auto& [before, after] : files) {
     SCOPED_TRACE(before.left(20).toStdString());
-    {
-      QFile file(path);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-      file.write(before);
-    }
+    ASSERT_NO_FATAL_FAILURE(test_support::WriteAll(path, before));
     platform::FlushSettings(kApp);  // read afresh
 
     auto window = std::make_unique<frmMain>();
     EXPECT_TRUE(modEffects::SoundOn);
     EXPECT_EQ(modEffects::CurrentSkin, modEffects::SkinMarble);
     window->SaveSettings();  // as the close does
-    EXPECT_EQ(ReadAll(path), after);
+    EXPECT_EQ(test_support::ReadAll(path), after);
   }
   QFile::remove(path);
   platform::FlushSettings(kApp);

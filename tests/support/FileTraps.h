@@ -3,10 +3,26 @@
 // a write fail midway, a settings value that overflows a recursive decoder.
 #include <sys/resource.h>
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <csignal>
 
 namespace test_support {
+
+// The whole file, or "<unreadable>".
+inline QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
 
 // Lowers the file-size limit for the lifetime of the object, so that a write
 // past it fails midway as on a full disk. With ignoreSignal, SIGXFSZ is

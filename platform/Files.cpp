@@ -130,21 +130,36 @@ int WriteFileAtomically(const QString& path, const QByteArray& bytes) {
   return SyncFolder(FolderOf(target));
 }
 
+int OpenRegularFile(const QString& path, int* error) {
+  int failure = 0;
+  int fd = -1;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (name.isEmpty()) {
+    failure = ENOENT;
+  } else if (stat(name.constData(), &info) != 0) {
+    failure = errno;
+  } else if ((failure = RegularFileCheck(info)) == 0) {
+    fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, &info) != 0)
+      failure = errno;
+    else
+      failure = RegularFileCheck(info);
+  }
+  if (failure != 0 && fd >= 0) {
+    close(fd);
+    fd = -1;
+  }
+  if (error != nullptr) *error = failure;
+  return fd;
+}
+
 int ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes, bool* truncated) {
   bytes.clear();
   if (truncated != nullptr) *truncated = false;
-  const QByteArray name = QFile::encodeName(path);
-  if (name.isEmpty()) return ENOENT;
-
-  // Judged before opening, and again on what was opened.
-  struct stat info {};
-  if (stat(name.constData(), &info) != 0) return errno;
-  if (const int refused = RegularFileCheck(info)) return refused;
-  const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno;
   int error = 0;
-  if (fstat(fd, &info) != 0) error = errno;
-  if (error == 0) error = RegularFileCheck(info);
+  const int fd = OpenRegularFile(path, &error);
+  if (fd < 0) return error;
 
   // One byte more than wanted tells whether the file is longer.
   QByteArray data;

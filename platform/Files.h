@@ -19,6 +19,12 @@ constexpr int NotARegularFile = -1;
 // (SIGXFSZ is ignored meanwhile) instead of ending the program.
 int WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Opens a regular file for reading without waiting: anything else is refused
+// before it is opened (EISDIR for a folder, NotARegularFile otherwise) and
+// again on what was opened, in case the name changed meanwhile. Returns the
+// descriptor, or -1 with the reason in error when given.
+int OpenRegularFile(const QString& path, int* error = nullptr);
+
 // Reads up to maxBytes of a regular file into bytes. Anything else is refused
 // before it is read (EISDIR for a folder, NotARegularFile otherwise), and the
 // file is opened without waiting, so a FIFO or a device cannot block. Returns

@@ -151,30 +151,42 @@ TEST_F(StoreFile, ValuesAreWrittenAsQSettingsWritesThemAndReadBack) {
 }
 
 TEST_F(StoreFile, HandEditedValuesReadAsTheirText) {
-  // What QSettings reads, except that commas do not make a list and no
-  // "@" form other than a plain string is decoded.
-  const std::pair<const char*, QString> lines[] = {
-      {"a = x , y ", "x , y"},
-      {"a=\"q\" z ;comment", "qz "},
-      {"a=  spaced  \t", "spaced"},
-      {"a=one\\\n two", "one two"},
-      {"a=\"multi\nline\"", "multi\nline"},
-      {"a=\\x41\\101\\q", "AA"},
-      {"a=x;y", "x"},
-      {"  a  =  1", "1"},
-      {"a=@String(s)", "s"},
-      {"a=@ByteArray(b)", "b"},
-      {"a=@Invalid()", ""},
-      {"a=@Rect(1 2 3 4)", "@Rect(1 2 3 4)"},
-      {"a=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", QString::fromUtf16(u"@Variant(\0\0\0\x2\0\0\0\x5)", 18)},
-      {"a=1\r\nb=2", "1"},
-      {"a=first\na=second", "second"},
+  // What QSettings reads (asked in the test where it reads a string),
+  // except that commas do not make a list and no "@" form other than a
+  // plain string is decoded.
+  struct Case {
+    const char* line;
+    QString value;
+    bool asQSettings;
   };
-  for (const auto& [line, value] : lines) {
-    SCOPED_TRACE(line);
-    Put(QByteArray("; comment\n[Main]\n") + line + "\n[Next]\na=other\n");
-    EXPECT_EQ(platform::GetSetting(app, "Main", "a"), value);
+  const Case cases[] = {
+      {"a = x , y ", "x , y", false},
+      {"a=\"q\" z ;comment", "qz ", true},
+      {"a=  spaced  \t", "spaced", true},
+      {"a=one\\\n two", "one two", true},
+      {"a=\"multi\nline\"", "multi\nline", true},
+      {"a=\"x, y\"", "x, y", true},
+      {"a=\\x41\\101\\q", "AA", true},
+      {"a=x;y", "x", true},
+      {"  a  =  1", "1", true},
+      {"a=@String(s)", "s", true},
+      {"a=@ByteArray(b)", "b", true},
+      {"a=@@x", "@x", true},
+      {"a=@Invalid()", "", true},
+      {"a=@Rect(1 2 3 4)", "@Rect(1 2 3 4)", false},
+      {"a=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)",
+       QString::fromUtf16(u"@Variant(\0\0\0\x2\0\0\0\x5)", 18), false},
+      {"a=1\r\nb=2", "1", true},
+      {"a=first\na=second", "second", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Put(QByteArray("; comment\n[Main]\n") + c.line + "\n[Next]\na=other\n");
+    EXPECT_EQ(platform::GetSetting(app, "Main", "a"), c.value);
     EXPECT_EQ(platform::GetSetting(app, "Next", "a"), "other");
+    if (c.asQSettings) {
+      EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("Main/a").toString(), c.value);
+    }
   }
 }
 

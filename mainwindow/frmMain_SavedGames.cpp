@@ -1,12 +1,11 @@
 // Saving and loading whole games.
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 
+#include "Files.h"
 #include "SavedGameFile.h"
 #include "frmMain.h"
 
@@ -17,55 +16,33 @@ const QString SavedGamesFilter = QStringLiteral("Saved Games (*.sav)|*.SAV");
 
 QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// Why an operation on path failed, in words for the user; Qt's own texts
-// often say no more than "Unknown error" here.
-QString FailureReason(const QString& path, int error, const QString& fallback) {
+// Why an operation on path failed, in words for the user; the system's own
+// texts say little about a folder that is missing or is a file.
+QString FailureReason(const QString& path, int error) {
   const QFileInfo file(path);
   const QFileInfo folder(file.absolutePath());
   if (!folder.exists()) return QStringLiteral("The folder does not exist.");
   if (!folder.isDir())
     return QStringLiteral("\"%1\" is not a folder.").arg(ShownPath(folder.filePath()));
-  if (file.isDir()) return QStringLiteral("It is a folder, not a file.");
-  if (error != 0) return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
-  return fallback;
+  if (error == EISDIR || file.isDir()) return QStringLiteral("It is a folder, not a file.");
+  if (error == platform::NotARegularFile) return QStringLiteral("It is not a regular file.");
+  if (error == ENOENT) return QStringLiteral("The file does not exist.");
+  return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
 }
 
-// Writes the whole file beside any earlier one and then puts it in its
-// place, so a failure leaves the earlier file as it was. Returns the reason
-// on failure, an empty text on success.
+// Writes the whole file in place of any earlier one, which a failure leaves
+// as it was. Returns the reason on failure, an empty text on success.
 QString WriteGameFile(const QString& path, const QByteArray& bytes) {
-  const QString fallback = QStringLiteral("The file could not be written.");
-  QSaveFile file(path);
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) return FailureReason(path, errno, fallback);
-  errno = 0;
-  if (file.write(bytes) != bytes.size()) {
-    const int error = errno;
-    file.cancelWriting();
-    return FailureReason(path, error, fallback);
-  }
-  errno = 0;
-  if (!file.commit()) return FailureReason(path, errno, fallback);
-  return QString();
+  const int error = platform::WriteFileAtomically(path, bytes);
+  return error == 0 ? QString() : FailureReason(path, error);
 }
 
-// Reads as much of the file as is needed to judge it. Returns the reason on
-// failure, an empty text on success.
+// Reads as much of the file as is needed to judge it; anything but a regular
+// file is refused unread. Returns the reason on failure, an empty text on
+// success.
 QString ReadGameFile(const QString& path, QByteArray& bytes) {
-  const QString fallback = QStringLiteral("The file could not be read.");
-  QFile file(path);
-  errno = 0;
-  if (!file.open(QIODevice::ReadOnly)) {
-    const int error = errno;
-    if (!QFileInfo::exists(path) && QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
-      return QStringLiteral("The file does not exist.");
-    }
-    return FailureReason(path, error, fallback);
-  }
-  errno = 0;
-  bytes = file.read(SavedGameFile::MaxBytesToRead);
-  if (file.error() != QFileDevice::NoError) return FailureReason(path, errno, fallback);
-  return QString();
+  const int error = platform::ReadRegularFile(path, SavedGameFile::MaxBytesToRead, bytes);
+  return error == 0 ? QString() : FailureReason(path, error);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // Background pictures from the user's files. Only a regular file is read, and
 // it is opened so that nothing can wait (a FIFO swapped in after the check);
 // the size a picture declares is checked before anything is decoded.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QImageReader>
 #include <utility>
 
+#include "Files.h"
 #include "Platform.h"
 
 namespace platform {
@@ -28,25 +27,6 @@ void RaiseAllocationLimitOnce() {
     return true;
   }();
   (void)raised;
-}
-
-bool IsRegularFile(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// A descriptor for reading path when it names a regular file, else -1.
-int OpenRegularFile(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  struct stat st {};
-  if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (!IsRegularFile(fd)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 // Lays the picture over the background colour where it is transparent and

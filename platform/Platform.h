@@ -104,11 +104,18 @@ int64_t QueuedSoundFrames();
 // ---- Settings store -------------------------------------------------------------
 // Per-user store: application "Vornelle Reversi" gives the file
 // "Vornelle Reversi.ini" in the user's configuration folder. A missing key reads
-// as the empty text. Failures are silent.
+// as the empty text. Values written are held until FlushSettings, which writes
+// them over the file as it is then and makes the next read read it afresh.
+// Failures are silent: a file that cannot be read reads as empty and is not
+// replaced, a write that fails leaves the earlier file as it was.
 QString GetSetting(const QString& app, const QString& section, const QString& key);
 void SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value);
 void FlushSettings(const QString& app);
+// The store's file: "<app>.ini" in $XDG_CONFIG_HOME, or in ".config" of the
+// home folder ($HOME, or the password database's entry when HOME is not
+// set). Empty when there is no home folder.
+QString SettingsFilePath(const QString& app);
 
 // ---- Common file dialog -----------------------------------------------------------
 // The shared open/save dialog with its properties set afresh before each show.

@@ -1,13 +1,19 @@
 // Save Game and Load Game through the main window: the dialogs, the file
 // written, the game rebuilt, and every way a save or a load can fail.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <cerrno>
+#include <cstring>
 #include <random>
 
+#include "FileTraps.h"
 #include "WindowFixture.h"
 
 using namespace savedgames_test;
@@ -299,13 +305,26 @@ TEST_F(SavedGames, AFailedSaveIsReportedAndKeepsTheEarlierFile) {
 struct BadFile {
   const char* name;
   std::function<void(const QString& path)> make;  // nothing: the path is missing
+  const char* reason = "";
 };
+
+// A name in the test folder for a device.
+void LinkTo(const char* device, const QString& path) {
+  ASSERT_TRUE(QFile::link(QString::fromLatin1(device), path));
+}
 
 QByteArray GoodRecords(int count) { return RandomRecords(5, count); }
 
 const BadFile kBadFiles[] = {
-    {"missing file", nullptr},
-    {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }},
+    {"missing file", nullptr, "The file does not exist."},
+    {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); },
+     "It is a folder, not a file."},
+    {"a FIFO", [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p), 0600), 0); },
+     "It is not a regular file."},
+    {"endless zeros", [](const QString& p) { LinkTo("/dev/zero", p); },
+     "It is not a regular file."},
+    {"the null device", [](const QString& p) { LinkTo("/dev/null", p); },
+     "It is not a regular file."},
     {"no whole record", [](const QString& p) { WriteAll(p, QByteArray(100, '_')); }},
     {"empty", [](const QString& p) { WriteAll(p, QByteArray()); }},
     {"101 records", [](const QString& p) { WriteAll(p, GoodRecords(101)); }},
@@ -335,6 +354,28 @@ const BadFile kBadFiles[] = {
      }},
 };
 
+TEST_F(SavedGames, AWriteThatFailsMidwayIsReportedAndKeepsTheEarlierFile) {
+  // A game of 21 records (2,688 bytes) over an earlier file of 12,800 bytes,
+  // with room for only 1,024 bytes in any file.
+  WriteAll(Path("game.sav"), GoodRecords(21));
+  Load(Path("game.sav"));
+  ASSERT_EQ(modAI::HistoryLast, 21);
+  const QByteArray earlier = GoodRecords(100);
+  WriteAll(Path("old.sav"), earlier);
+  const QStringList listing = Listing();
+  {
+    const test_support::FileSizeLimit limit(1024);
+    Save(Path("old.sav"));
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectOneError(QDir::toNativeSeparators(Path("old.sav"))));
+  EXPECT_TRUE(boxes[0].text.contains("could not be saved"));
+  EXPECT_TRUE(boxes[0].text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+      << boxes[0].text.toStdString();
+  ExpectWindowReady();
+  EXPECT_EQ(ReadAll(Path("old.sav")), earlier);
+  EXPECT_EQ(Listing(), listing);  // no temporary file is left beside it
+}
+
 TEST_F(SavedGames, ARefusedLoadLeavesTheGameExactlyAsItWas) {
   PlayFirstLegalMove();
   PlayFirstLegalMove();
@@ -347,9 +388,12 @@ TEST_F(SavedGames, ARefusedLoadLeavesTheGameExactlyAsItWas) {
     if (bad.make) bad.make(path);
     const GameState before = Capture();
     boxes.clear();
+    alarm(10);  // a load that blocks ends the test instead of hanging it
     Load(path);
-    ExpectOneError(QDir::toNativeSeparators(path));
+    alarm(0);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneError(QDir::toNativeSeparators(path)));
     EXPECT_TRUE(boxes[0].text.contains("could not be loaded"));
+    EXPECT_TRUE(boxes[0].text.contains(bad.reason)) << boxes[0].text.toStdString();
     ExpectUnchanged(before);
     ExpectWindowReady();
   }

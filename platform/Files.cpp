@@ -1,0 +1,188 @@
+// Whole-file reading and writing on POSIX calls, each step checked: Qt's
+// QSaveFile does not report a flush that fails in its commit.
+#include "Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+// Ignores SIGXFSZ while it lives, so that a write past the file-size limit
+// fails with EFBIG and is handled like a full disk.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &saved_);
+  }
+  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &saved_, nullptr); }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
+
+// The file a name stands for: a symbolic link is followed, so that writing
+// replaces the file it names and the link stays.
+QByteArray ResolvedTarget(const QByteArray& name) {
+  struct stat info {};
+  if (lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+  char* resolved = realpath(name.constData(), nullptr);
+  if (resolved == nullptr) return name;
+  const QByteArray target(resolved);
+  std::free(resolved);
+  return target;
+}
+
+QByteArray FolderOf(const QByteArray& target) {
+  const qsizetype slash = target.lastIndexOf('/');
+  if (slash < 0) return ".";
+  if (slash == 0) return "/";
+  return target.left(slash);
+}
+
+// Creates a new file beside target, named after it with a random ending.
+// Returns its descriptor, or -1 with errno set.
+int CreateBeside(const QByteArray& target, QByteArray& tempName) {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempName = target + '.';
+    for (int i = 0; i < 6; ++i)
+      tempName += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    const int fd = open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, const char* data, qsizetype size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size_t(size));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+// Forces the folder's entry for a renamed file to the disk. A file system
+// that cannot sync folders says EINVAL; that is no failure of the write.
+int SyncFolder(const QByteArray& folder) {
+  const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int error = 0;
+  if (fsync(fd) != 0 && errno != EINVAL) error = errno;
+  close(fd);
+  return error;
+}
+
+// Refuses what is not a regular file: EISDIR for a folder, NotARegularFile
+// for anything else.
+int RegularFileCheck(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : NotARegularFile;
+}
+
+}  // namespace
+
+int WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+  const FileSizeSignalIgnored signalIgnored;
+  const QByteArray target = ResolvedTarget(QFile::encodeName(path));
+  if (target.isEmpty()) return ENOENT;
+
+  QByteArray tempName;
+  const int fd = CreateBeside(target, tempName);
+  if (fd < 0) return errno;
+
+  // The replacement keeps the permissions of the file it replaces.
+  struct stat earlier {};
+  if (stat(target.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode))
+    fchmod(fd, earlier.st_mode & 07777);
+
+  int error = 0;
+  if (!WriteAll(fd, bytes.constData(), bytes.size()) || fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && rename(tempName.constData(), target.constData()) != 0) error = errno;
+  if (error != 0) {
+    unlink(tempName.constData());
+    return error;
+  }
+  return SyncFolder(FolderOf(target));
+}
+
+int OpenRegularFile(const QString& path, int* error) {
+  int failure = 0;
+  int fd = -1;
+  const QByteArray name = QFile::encodeName(path);
+  struct stat info {};
+  if (name.isEmpty()) {
+    failure = ENOENT;
+  } else if (stat(name.constData(), &info) != 0) {
+    failure = errno;
+  } else if ((failure = RegularFileCheck(info)) == 0) {
+    fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, &info) != 0)
+      failure = errno;
+    else
+      failure = RegularFileCheck(info);
+  }
+  if (failure != 0 && fd >= 0) {
+    close(fd);
+    fd = -1;
+  }
+  if (error != nullptr) *error = failure;
+  return fd;
+}
+
+int ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes, bool* truncated) {
+  bytes.clear();
+  if (truncated != nullptr) *truncated = false;
+  int error = 0;
+  const int fd = OpenRegularFile(path, &error);
+  if (fd < 0) return error;
+
+  // One byte more than wanted tells whether the file is longer.
+  QByteArray data;
+  const qint64 wanted = maxBytes + 1;
+  while (error == 0 && data.size() < wanted) {
+    char chunk[65536];
+    const qint64 room = qMin<qint64>(qint64(sizeof chunk), wanted - data.size());
+    const ssize_t got = read(fd, chunk, size_t(room));
+    if (got < 0) {
+      if (errno != EINTR) error = errno;
+      continue;
+    }
+    if (got == 0) break;
+    data.append(chunk, got);
+  }
+  close(fd);
+  if (error != 0) return error;
+  if (data.size() > maxBytes) {
+    data.truncate(maxBytes);
+    if (truncated != nullptr) *truncated = true;
+  }
+  bytes = data;
+  return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// Whole-file reading and writing that can neither block the window nor lose
+// an earlier file: saved games and the settings store go through these.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// The errno value ReadRegularFile gives for a name that is there but is
+// neither a regular file nor a folder (a FIFO, a device, a socket).
+constexpr int NotARegularFile = -1;
+
+// Puts bytes in place of the file at path (a symbolic link is followed to
+// the file it names): the bytes are written to a new file beside it, forced
+// to the disk and then renamed over it. Returns 0 on success, otherwise the
+// errno value of the step that failed; the earlier file is then left as it
+// was and the new file is removed. A file-size limit makes the write fail
+// (SIGXFSZ is ignored meanwhile) instead of ending the program.
+int WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Opens a regular file for reading without waiting: anything else is refused
+// before it is opened (EISDIR for a folder, NotARegularFile otherwise) and
+// again on what was opened, in case the name changed meanwhile. Returns the
+// descriptor, or -1 with the reason in error when given.
+int OpenRegularFile(const QString& path, int* error = nullptr);
+
+// Reads up to maxBytes of a regular file into bytes. Anything else is refused
+// before it is read (EISDIR for a folder, NotARegularFile otherwise), and the
+// file is opened without waiting, so a FIFO or a device cannot block. Returns
+// 0 on success, otherwise the errno value (or NotARegularFile); bytes is then
+// empty. truncated, when given, tells whether the file holds more than
+// maxBytes.
+int ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes,
+                    bool* truncated = nullptr);
+
+}  // namespace platform

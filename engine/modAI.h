@@ -52,7 +52,17 @@ extern uint8_t BlackCode;
 extern uint8_t WhiteCode;
 extern char MoverPiece;
 extern char OpponentPiece;
+// Indexed (column - 1) * 8 + (row - 1); filled by NewBoard. EvaluateBoard and
+// the search do not read this array: they read per-column sums of it that
+// only NewBoard and ResetGameState rebuild, so a weight written here takes
+// effect at the next NewBoard.
 extern int16_t SquareWeights[64];
+
+// Puts every variable above back to its start-of-program value (all zero:
+// empty strings, False, records of code-0 characters) and the evaluation's
+// weight sums in line with the zeroed SquareWeights. The seams and
+// EvaluationCount are left as they are.
+void ResetGameState();
 
 // ---- Board model and rules --------------------------------------------------
 Board NewBoard();
@@ -69,6 +79,10 @@ extern const int16_t EdgeScore[105];
 int16_t EvaluateBoard(const Board& b);
 
 // ---- Search and move choosers ---------------------------------------------------
+// Only the three choosers are called from outside the engine. MaxValue and
+// MinValue are the public entry to one search node, for tests and tools: the
+// choosers do not call them but run the engine's own MaxNode/MinNode
+// (Search.cpp), which the two wrap, carrying each position's square sets.
 void RandomMove(const Board& position, MoveEntry& move);
 void ChooseBestMove(const Board& position, int16_t maxDepth, MoveEntry& move);
 void ChooseWorstMove(const Board& position, int16_t maxDepth, MoveEntry& move);

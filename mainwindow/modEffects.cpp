@@ -6,4 +6,11 @@ bool SoundOn = false;
 uint8_t CurrentSkin = 0;
 QString SkinFileName;
 
+// Every variable above is put back here too.
+void ResetPresentationSettings() {
+  SoundOn = false;
+  CurrentSkin = 0;
+  SkinFileName.clear();
+}
+
 }  // namespace modEffects

@@ -16,4 +16,7 @@ extern bool SoundOn;
 extern uint8_t CurrentSkin;
 extern QString SkinFileName;
 
+// Puts the three back to their start-of-program values (off, 0, empty).
+void ResetPresentationSettings();
+
 }  // namespace modEffects

@@ -1,6 +1,6 @@
 #pragma once
 // Shared helpers of the engine tests: position builders, recording seams and
-// a fixture that restores the engine's globals and seams.
+// a fixture.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "TestBoards.h"
 #include "modAI.h"
 
 namespace enginetest {
 
 using namespace modAI;
+using test_support::BoardFromRows;
+using test_support::EmptyBoard;
 
 struct Square {
   int col;
@@ -33,21 +36,6 @@ inline Board StartWith(std::initializer_list<Square> white, std::initializer_lis
       b.WhiteCount = static_cast<int16_t>(b.WhiteCount + (b.Cells[c][r] == White));
       b.BlackCount = static_cast<int16_t>(b.BlackCount + (b.Cells[c][r] == Black));
     }
-  return b;
-}
-
-// A position from 64 squares given column by column ("_", "X", "O").
-inline Board FromColumns(const std::string& squares, char toMove) {
-  Board b = StartWith({}, {});
-  b.WhiteCount = 0;
-  b.BlackCount = 0;
-  for (int i = 0; i < 64; ++i) {
-    const char cell = squares.at(static_cast<size_t>(i));
-    b.Cells[i / 8 + 1][i % 8 + 1] = cell;
-    b.WhiteCount = static_cast<int16_t>(b.WhiteCount + (cell == White));
-    b.BlackCount = static_cast<int16_t>(b.BlackCount + (cell == Black));
-  }
-  b.ToMove = toMove;
   return b;
 }
 
@@ -131,8 +119,8 @@ class FixedRandom : public RandomSource {
   double Next() override { return value; }
 };
 
-// Fresh weights and side pieces, Thinking True, recording seams installed;
-// everything put back afterwards.
+// Fresh weights and side pieces, Thinking True, recording seams installed.
+// The test main puts the engine back to its start state around every test.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -143,13 +131,6 @@ class EngineTest : public ::testing::Test {
     SetSearchDisplay(&display);
     SetYielder(&yielder);
   }
-  void TearDown() override {
-    SetSearchDisplay(nullptr);
-    SetYielder(nullptr);
-    SetRandomSource(nullptr);
-    Thinking = false;
-  }
-
   Board start{};
   RecordingDisplay display;
   CountingYielder yielder;

@@ -96,9 +96,9 @@ TEST_F(MoveRules, NoMoveGivesAnEmptyList) {
     for (int r = 1; r <= 8; ++r) empty.Cells[c][r] = Empty;
   ExpectListIs(GetMoveList(empty), {});
   // White only: nothing to bracket.
-  const Board whiteOnly = FromColumns(std::string(30, Empty) + std::string(4, White) +
-                                          std::string(30, Empty),
-                                      Black);
+  const Board whiteOnly = BoardFromRows({"....X...", "....X...", "........", "........",
+                                         "........", "........", "...X....", "...X...."},
+                                        Black);
   ExpectListIs(GetMoveList(whiteOnly), {});
 }
 
@@ -120,36 +120,33 @@ TEST_F(MoveRules, InputsStayUnchangedAndListsRepeat) {
 // Random games from the start: the counts follow the cells and each move
 // turns exactly the discs its directions count.
 TEST_F(MoveRules, RandomGamesKeepTheInvariants) {
-  uint32_t seed = 12345;
-  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-  for (int game = 0; game < 20; ++game) {
-    Board b = NewBoard();
-    for (int ply = 0; ply < 70; ++ply) {
-      const MoveList list = GetMoveList(b);
-      if (list.Count == 0) {
-        if (GetMoveList(PassTurn(b)).Count == 0) break;
-        b = PassTurn(b);
-        continue;
+  const std::vector<Board> games = test_support::RandomGamePositions(12345, 20);
+  for (size_t i = 1; i < games.size(); ++i) {
+    const Board& b = games[i - 1];
+    if (games[i].LastCol == 0) continue;  // a pass, or the start of the next game
+    const MoveList list = GetMoveList(b);
+    const MoveEntry* found = nullptr;
+    for (int k = 1; k <= list.Count; ++k)
+      if (list.Moves[k].Col == games[i].LastCol && list.Moves[k].Row == games[i].LastRow)
+        found = &list.Moves[k];
+    ASSERT_NE(found, nullptr) << i;
+    const MoveEntry& m = *found;
+    const Board after = MakeMove(b, m);
+    int turned = 0;
+    for (int k = 1; k <= m.DirCount; ++k) turned += m.Dirs[k].Flips;
+    int white = 0;
+    int black = 0;
+    int changed = 0;
+    for (int c = 1; c <= 8; ++c)
+      for (int r = 1; r <= 8; ++r) {
+        white += after.Cells[c][r] == White;
+        black += after.Cells[c][r] == Black;
+        changed += after.Cells[c][r] != b.Cells[c][r];
       }
-      const MoveEntry& m = list.Moves[next() % static_cast<uint32_t>(list.Count) + 1];
-      const Board after = MakeMove(b, m);
-      int turned = 0;
-      for (int k = 1; k <= m.DirCount; ++k) turned += m.Dirs[k].Flips;
-      int white = 0;
-      int black = 0;
-      int changed = 0;
-      for (int c = 1; c <= 8; ++c)
-        for (int r = 1; r <= 8; ++r) {
-          white += after.Cells[c][r] == White;
-          black += after.Cells[c][r] == Black;
-          changed += after.Cells[c][r] != b.Cells[c][r];
-        }
-      ASSERT_EQ(after.WhiteCount, white);
-      ASSERT_EQ(after.BlackCount, black);
-      ASSERT_EQ(changed, 1 + turned);
-      ASSERT_NE(after.ToMove, b.ToMove);
-      b = after;
-    }
+    ASSERT_EQ(after.WhiteCount, white);
+    ASSERT_EQ(after.BlackCount, black);
+    ASSERT_EQ(changed, 1 + turned);
+    ASSERT_NE(after.ToMove, b.ToMove);
   }
 }
 

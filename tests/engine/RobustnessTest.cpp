@@ -14,7 +14,7 @@ class Robustness : public EngineTest {};
 // squares off the board place nothing, DirCount is kept to the eight slots.
 TEST_F(Robustness, MakeMoveWithUnlistedEntries) {
   MoveEntry openRun = Entry(1, 1, {{1, 0, 1}});  // no closing disc: turns to the edge
-  Board row = FromColumns(std::string(64, Empty), White);
+  Board row = EmptyBoard(White);
   for (int c = 2; c <= 8; ++c) row.Cells[c][1] = Black;
   row.BlackCount = 7;
   const Board turned = MakeMove(row, openRun);

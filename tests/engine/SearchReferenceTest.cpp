@@ -76,23 +76,11 @@ struct Reference {
   }
 };
 
+// Positions from the middle of random games, every eleventh from the seventh.
 std::vector<Board> GamePositions() {
   std::vector<Board> positions;
-  uint32_t seed = 2024;
-  for (int game = 0; game < 6; ++game) {
-    Board b = NewBoard();
-    for (int ply = 0; ply < 56; ++ply) {
-      MoveList list = GetMoveList(b);
-      if (list.Count == 0) {
-        b = PassTurn(b);
-        list = GetMoveList(b);
-        if (list.Count == 0) break;
-      }
-      seed = seed * 1664525u + 1013904223u;
-      b = MakeMove(b, list.Moves[(seed >> 16) % static_cast<uint32_t>(list.Count) + 1]);
-      if (ply % 11 == 6) positions.push_back(b);
-    }
-  }
+  const std::vector<Board> all = test_support::RandomGamePositions(2024, 6);
+  for (size_t i = 6; i < all.size(); i += 11) positions.push_back(all[i]);
   return positions;
 }
 

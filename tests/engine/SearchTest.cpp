@@ -80,7 +80,9 @@ TEST_F(Search, NoLegalMoveWritesNothing) {
 
 TEST_F(Search, OneLegalMoveIsWrittenByBoth) {
   // White X at A1, Black O at A2, all else empty: A3 is White's only move.
-  const Board b = FromColumns("XO" + std::string(62, Empty), White);
+  const Board b = BoardFromRows({"X.......", "O.......", "........", "........", "........",
+                                 "........", "........", "........"},
+                                White);
   const MoveEntry only = Entry(1, 3, {{0, -1, 1}});
   const Calls expected = {"ShowThink 1,3", "UnShowThink 1,3", "ShowBest 1,3"};
   for (bool best : {true, false}) {
@@ -95,7 +97,7 @@ TEST_F(Search, OneLegalMoveIsWrittenByBoth) {
 // mark. White to move may take B2 (weight -30, listed first) or the corner
 // H8 (listed second).
 TEST_F(Search, BetterLaterCandidateMovesTheBestMark) {
-  Board b = FromColumns(std::string(64, Empty), White);
+  Board b = EmptyBoard(White);
   b.Cells[3][3] = Black;
   b.Cells[4][4] = White;  // C3 O, D4 X: B2 takes C3
   b.Cells[8][7] = Black;
@@ -131,7 +133,9 @@ TEST_F(Search, NodeRoutinesAtTheirLimits) {
   EXPECT_EQ(EvaluationCount - before, 1u);
   // No move for the side to move: its evaluation, though the other side
   // could move.
-  const Board blocked = FromColumns("XO" + std::string(62, Empty), Black);
+  const Board blocked = BoardFromRows({"X.......", "O.......", "........", "........", "........",
+                                       "........", "........", "........"},
+                                      Black);
   EXPECT_EQ(MaxValue(blocked, 0, 3, -1000, 1000), EvaluateBoard(blocked));
   // Thinking False: MaxValue returns 0 at once, MinValue after one yield,
   // also at the depth limit, and nothing is evaluated.

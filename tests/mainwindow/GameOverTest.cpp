@@ -70,7 +70,7 @@ TEST_F(GameOverTest, ActivationShowsTheResultYieldsThenPlaysItsSoundOnce) {
   modAI::CurrentBoard.WhiteCount = 40;
   modAI::CurrentBoard.BlackCount = 24;
   std::vector<std::string> seen;
-  platform::SetModalHook([&](QDialog& dialog) {
+  modal.Set([&](QDialog& dialog) {
     auto& over = static_cast<frmGameOver&>(dialog);
     seen.push_back(over.lblWhoWon->text().toStdString());
     over.Form_Activate();  // a second activation changes nothing
@@ -99,7 +99,7 @@ TEST_F(GameOverTest, WithoutSoundOnlyTheTextIsShown) {
 
 TEST_F(GameOverTest, EnterAndEscapeClose) {
   Open();
-  platform::SetModalHook(nullptr);
+  modal.Set(nullptr);
   for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
     SCOPED_TRACE(key);
     frmGameOver over(window.get());
@@ -114,7 +114,7 @@ TEST_F(GameOverTest, EnterAndEscapeClose) {
 
 TEST_F(GameOverTest, ClosedDuringItsYieldItStillEndsItsModalLoop) {
   Open();
-  platform::SetModalHook(nullptr);
+  modal.Set(nullptr);
   modAI::WhitePlayer = "Human";
   modAI::BlackPlayer = "Human";
   int clicks = 0;

@@ -1,23 +1,25 @@
 #pragma once
-// A fresh main window over reset game-wide state, with every modal window,
-// beep, sound, yield and refresh answered or recorded by the test.
+// A fresh main window over the program's start state (the test main resets
+// it around every test), with every modal window, beep, sound, yield and
+// refresh answered or recorded by the test.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BoardProbes.h"
+#include "HookGuards.h"
+#include "ProgramState.h"
+#include "TestBoards.h"
 #include "frmGameOver.h"
 #include "frmMain.h"
 #include "modEffects.h"
@@ -28,35 +30,9 @@ inline constexpr QRgb Yellow = 0xFFFF00;
 inline constexpr QRgb Red = 0xFF0000;
 inline constexpr QRgb Green = 0x008000;
 
-// Puts every game-wide variable back to its start-of-program value.
-inline void ResetGameState() {
-  modAI::CurrentBoard = modAI::Board{};
-  for (modAI::Board& b : modAI::History) b = modAI::Board{};
-  modAI::HistoryPos = 0;
-  modAI::HistoryLast = 0;
-  modAI::Thinking = false;
-  modAI::WhitePlayer.clear();
-  modAI::BlackPlayer.clear();
-  modAI::BlackCode = 0;
-  modAI::WhiteCode = 0;
-  modAI::MoverPiece = '\0';
-  modAI::OpponentPiece = '\0';
-  modEffects::SoundOn = false;
-  modEffects::CurrentSkin = 0;
-  modEffects::SkinFileName.clear();
-}
-
-// The settings file of the store, removed between tests.
-inline QString SettingsFile() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-      .filePath("Vornelle Reversi.ini");
-}
-
-// Empties the store: the file goes and the store reads it afresh.
-inline void ClearStore() {
-  QFile::remove(SettingsFile());
-  platform::FlushSettings("Vornelle Reversi");
-}
+using test_support::BoardFromRows;
+using test_support::ClearStore;
+using test_support::SettingsFile;
 
 inline void SetStored(const QString& key, const QString& value) {
   platform::SaveSetting("Vornelle Reversi", "Main", key, value);
@@ -64,20 +40,6 @@ inline void SetStored(const QString& key, const QString& value) {
 }
 inline QString Stored(const QString& key) {
   return platform::GetSetting("Vornelle Reversi", "Main", key);
-}
-
-// A position from eight rows of text, row 1 first; '.' empty, 'X' White, 'O' Black.
-inline modAI::Board BoardFromRows(const std::vector<std::string>& rows, char toMove) {
-  modAI::Board b{};
-  for (int col = 1; col <= 8; ++col)
-    for (int row = 1; row <= 8; ++row) {
-      const char c = rows[row - 1][col - 1];
-      b.Cells[col][row] = c == '.' ? modAI::Empty : c;
-      if (c == 'X') ++b.WhiteCount;
-      if (c == 'O') ++b.BlackCount;
-    }
-  b.ToMove = toMove;
-  return b;
 }
 
 // White to move; its only move (3, 1) takes Black's last disc and ends the game.
@@ -90,16 +52,14 @@ inline modAI::Board WhiteTakesTheLastDisc() {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameState();
-    ClearStore();
-    platform::SetModalHook([this](QDialog& dialog) {
+    modal.Set([this](QDialog& dialog) {
       auto* gameOver = qobject_cast<frmGameOver*>(&dialog);
       ASSERT_NE(gameOver, nullptr) << "unexpected modal window";
       gameOverTexts.push_back(gameOver->lblWhoWon->text());
       events.emplace_back("gameover:" + gameOver->lblWhoWon->text().toStdString());
       gameOver->Command1->click();
     });
-    platform::SetTraceSink([this](const char* event, const QString& detail) {
+    trace.Set([this](const char* event, const QString& detail) {
       std::string e = event;
       if (!detail.isEmpty() && e != "yield") e += ":" + detail.toStdString();
       events.push_back(e);
@@ -109,11 +69,9 @@ class MainWindowTest : public ::testing::Test {
 
   void TearDown() override {
     onEvent = nullptr;
-    platform::SetTraceSink(nullptr);
-    platform::SetModalHook(nullptr);
+    trace.Set(nullptr);
+    modal.Set(nullptr);
     window.reset();
-    ResetGameState();
-    ClearStore();
   }
 
   // Opens the window; sound is off unless the test wants it.
@@ -171,6 +129,8 @@ class MainWindowTest : public ::testing::Test {
 
   std::vector<std::pair<int, int>> Offered() const { return test_support::OfferedSquares(*window); }
 
+  test_support::ScopedModalHook modal;
+  test_support::ScopedTraceSink trace;
   std::unique_ptr<frmMain> window;
   std::vector<std::string> events;
   std::vector<QString> gameOverTexts;

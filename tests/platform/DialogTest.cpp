@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "HookGuards.h"
 #include "Platform.h"
 
 using platform::CommonDialog;
@@ -56,8 +57,6 @@ TEST(FileDialogFilterTest, EntriesKeepTheirDescriptionAndMatchBothCases) {
 
 class FileDialogTest : public ::testing::Test {
  protected:
-  void TearDown() override { platform::SetFileDialogHook(nullptr); }
-
   // Answers the next file dialog from inside its own loop.
   static void AnswerNextDialog(std::function<void(QFileDialog&)> answer) {
     QTimer::singleShot(0, [answer] {
@@ -87,7 +86,7 @@ class FileDialogTest : public ::testing::Test {
 TEST_F(FileDialogTest, HookAnswersWithThePropertiesAsSet) {
   CommonDialog seen;
   bool seenSave = false;
-  platform::SetFileDialogHook([&](CommonDialog& d, bool save) {
+  test_support::ScopedFileDialogHook hook([&](CommonDialog& d, bool save) {
     seen = d;
     seenSave = save;
     d.FileName = "/tmp/game.sav";
@@ -102,7 +101,7 @@ TEST_F(FileDialogTest, HookAnswersWithThePropertiesAsSet) {
   EXPECT_EQ(d.ShowSave(nullptr), 0);
   EXPECT_TRUE(seenSave);
 
-  platform::SetFileDialogHook([](CommonDialog& d, bool) {
+  hook.Set([](CommonDialog& d, bool) {
     d.FileName.clear();
     return CommonDialog::CancelErrorNumber;
   });
@@ -111,7 +110,7 @@ TEST_F(FileDialogTest, HookAnswersWithThePropertiesAsSet) {
   EXPECT_TRUE(d.ErrorDescription.isEmpty());
 
   // Any other failure always has a description to show.
-  platform::SetFileDialogHook([](CommonDialog&, bool) { return 5; });
+  hook.Set([](CommonDialog&, bool) { return 5; });
   EXPECT_EQ(d.ShowOpen(nullptr), 5);
   EXPECT_FALSE(d.ErrorDescription.isEmpty());
 }
@@ -232,7 +231,7 @@ class ProbeDialog : public QDialog {
 TEST(ModalTest, HookAnswersAShownModalDialog) {
   ProbeDialog dialog;
   bool sawIt = false;
-  platform::SetModalHook([&](QDialog& d) {
+  test_support::ScopedModalHook hook([&](QDialog& d) {
     sawIt = &d == &dialog;
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.isModal());
@@ -246,10 +245,9 @@ TEST(ModalTest, HookAnswersAShownModalDialog) {
 
   // A hook that leaves the dialog open: it is closed afterwards.
   ProbeDialog other;
-  platform::SetModalHook([](QDialog&) {});
+  hook.Set([](QDialog&) {});
   platform::ShowModal(other);
   EXPECT_FALSE(other.isVisible());
-  platform::SetModalHook(nullptr);
 }
 
 TEST(ModalTest, WithoutHookRunsTheDialogsOwnLoop) {
@@ -262,7 +260,7 @@ TEST(ModalTest, WithoutHookRunsTheDialogsOwnLoop) {
 
 TEST(MessageBoxTest, HookGetsTheRequestAndGivesTheAnswer) {
   platform::MessageRequest seen;
-  platform::SetMessageBoxHook([&](const platform::MessageRequest& r) {
+  const test_support::ScopedMessageBoxHook hook([&](const platform::MessageRequest& r) {
     seen = r;
     return platform::MsgAnswer::No;
   });
@@ -273,7 +271,6 @@ TEST(MessageBoxTest, HookGetsTheRequestAndGivesTheAnswer) {
   EXPECT_EQ(seen.caption, "Vornelle Reversi");
   EXPECT_EQ(seen.icon, platform::MsgIcon::Critical);
   EXPECT_EQ(seen.buttons, platform::MsgButtons::YesNo);
-  platform::SetMessageBoxHook(nullptr);
 }
 
 TEST(MessageBoxTest, RealBoxShowsTextCaptionAndIcon) {
@@ -307,10 +304,9 @@ TEST(MessageBoxTest, RealQuestionDefaultsToNo) {
 
 TEST(DesktopTest, OpenUrlHookGetsTheAddress) {
   QString opened;
-  platform::SetOpenUrlHook([&](const QString& url) { opened = url; });
+  const test_support::ScopedOpenUrlHook hook([&](const QString& url) { opened = url; });
   platform::OpenUrl("https://example.org/reversi");
   EXPECT_EQ(opened, "https://example.org/reversi");
-  platform::SetOpenUrlHook(nullptr);
 }
 
 namespace {
@@ -320,20 +316,18 @@ struct Ended {
 }  // namespace
 
 TEST(DesktopTest, EndProgramHookReplacesTheExit) {
-  platform::SetEndProgramHook([](int status) { throw Ended{status}; });
+  const test_support::ScopedEndProgramHook hook([](int status) { throw Ended{status}; });
   try {
     platform::EndProgram(3);
     ADD_FAILURE() << "EndProgram returned";
   } catch (const Ended& e) {
     EXPECT_EQ(e.status, 3);
   }
-  platform::SetEndProgramHook(nullptr);
 }
 
 TEST(DesktopDeathTest, EndProgramEndsAtOnceWithTheStatus) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(platform::EndProgram(7), ::testing::ExitedWithCode(7), "");
-  platform::SetEndProgramHook([](int) {});
+  const test_support::ScopedEndProgramHook hook([](int) {});
   EXPECT_DEATH(platform::EndProgram(0), "");
-  platform::SetEndProgramHook(nullptr);
 }

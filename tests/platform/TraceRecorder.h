@@ -3,19 +3,19 @@
 #include <QString>
 #include <QStringList>
 
+#include "HookGuards.h"
 #include "Platform.h"
 
 class TraceRecorder {
  public:
-  TraceRecorder() {
-    platform::SetTraceSink([this](const char* event, const QString& detail) {
-      events << (detail.isNull() ? QString::fromLatin1(event)
-                                 : QString::fromLatin1(event) + QLatin1Char(':') + detail);
-    });
-  }
-  ~TraceRecorder() { platform::SetTraceSink(nullptr); }
-  TraceRecorder(const TraceRecorder&) = delete;
-  TraceRecorder& operator=(const TraceRecorder&) = delete;
+  TraceRecorder()
+      : sink_([this](const char* event, const QString& detail) {
+          events << (detail.isNull() ? QString::fromLatin1(event)
+                                     : QString::fromLatin1(event) + QLatin1Char(':') + detail);
+        }) {}
 
   QStringList events;
+
+ private:
+  test_support::ScopedTraceSink sink_;
 };

@@ -184,7 +184,7 @@ TEST_F(SavedGames, ALoadedGameIsShownButNotContinued) {
       {"computer to move", {modAI::NewBoard(), toBlack}, "Black to Move"},
   };
   int modals = 0;
-  platform::SetModalHook([&modals](QDialog&) { ++modals; });
+  const test_support::ScopedModalHook modal([&modals](QDialog&) { ++modals; });
   modAI::BlackPlayer = "Computer";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,7 +203,6 @@ TEST_F(SavedGames, ALoadedGameIsShownButNotContinued) {
     EXPECT_EQ(Offered(), LegalSquares());
     EXPECT_FALSE(modAI::Thinking);
   }
-  platform::SetModalHook(nullptr);
 }
 
 TEST_F(SavedGames, SavExtensionIsAddedOnlyToNamesWithoutAnyDot) {

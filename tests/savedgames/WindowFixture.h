@@ -1,5 +1,6 @@
 #pragma once
-// A main window with every dialog, message box and beep answered or
+// A main window over the program's start state (the test main resets it
+// around every test), with every dialog, message box and beep answered or
 // recorded by the test.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "BoardProbes.h"
 #include "GamePositions.h"
+#include "HookGuards.h"
 #include "frmMain.h"
 #include "modEffects.h"
 
@@ -30,15 +32,15 @@ class WindowTest : public ::testing::Test {
     modAI::WhitePlayer = "Human";
     modAI::BlackPlayer = "Human";
     modEffects::SoundOn = false;
-    platform::SetTraceSink([this](const char* event, const QString&) {
+    trace.Set([this](const char* event, const QString&) {
       events.emplace_back(event);
       if (onEvent) onEvent(events.back());
     });
-    platform::SetMessageBoxHook([this](const platform::MessageRequest& request) {
+    messageBoxes.Set([this](const platform::MessageRequest& request) {
       boxes.push_back(request);
       return answer;
     });
-    platform::SetFileDialogHook([this](platform::CommonDialog& dialog, bool save) {
+    fileDialogs.Set([this](platform::CommonDialog& dialog, bool save) {
       dialogs.push_back({dialog, save});
       dialog.FileName = chosenFile;
       if (dialogError != 0) dialog.ErrorDescription = dialogErrorText;
@@ -47,11 +49,10 @@ class WindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    platform::SetTraceSink(nullptr);
-    platform::SetMessageBoxHook(nullptr);
-    platform::SetFileDialogHook(nullptr);
+    trace.Set(nullptr);
+    messageBoxes.Set(nullptr);
+    fileDialogs.Set(nullptr);
     window.reset();
-    modAI::Thinking = false;
   }
 
   QString Path(const QString& name) const { return dir.filePath(name); }
@@ -87,6 +88,9 @@ class WindowTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
+  test_support::ScopedTraceSink trace;
+  test_support::ScopedMessageBoxHook messageBoxes;
+  test_support::ScopedFileDialogHook fileDialogs;
   std::unique_ptr<frmMain> window;
   std::vector<std::string> events;
   std::function<void(const std::string&)> onEvent;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "GameChecks.h"
+#include "HookGuards.h"
 #include "frmGameOver.h"
 #include "frmMain.h"
 #include "modEffects.h"
@@ -66,7 +67,7 @@ class SoakTest : public ::testing::TestWithParam<int> {
     ASSERT_EQ(modAI::WhitePlayer, "Computer");
     ASSERT_EQ(modAI::BlackPlayer, "Computer");
 
-    platform::SetModalHook([this](QDialog& dialog) {
+    modal.Set([this](QDialog& dialog) {
       auto* over = qobject_cast<frmGameOver*>(&dialog);
       ASSERT_NE(over, nullptr) << "unexpected modal window " << dialog.windowTitle().toStdString();
       shown.push_back({over->lblWhoWon->text(), modAI::CurrentBoard.WhiteCount,
@@ -74,7 +75,7 @@ class SoakTest : public ::testing::TestWithParam<int> {
       over->Command1->click();
     });
     // The level under test takes over once the opening's plies are on record.
-    platform::SetTraceSink([this](const char* event, const QString&) {
+    trace.Set([this](const char* event, const QString&) {
       if (switchPending && std::string_view(event) == "yield" &&
           modAI::HistoryLast - 1 >= openingPlies) {
         switchPending = false;
@@ -84,10 +85,9 @@ class SoakTest : public ::testing::TestWithParam<int> {
   }
 
   void TearDown() override {
-    platform::SetTraceSink(nullptr);
-    platform::SetModalHook(nullptr);
+    trace.Set(nullptr);
+    modal.Set(nullptr);
     window.reset();
-    modAI::SetRandomSource(nullptr);
   }
 
   // One whole game with New Game; returns the first mover.
@@ -118,6 +118,8 @@ class SoakTest : public ::testing::TestWithParam<int> {
     EXPECT_TRUE(window->Option[GetParam()]->isChecked()) << "the level never took over";
   }
 
+  test_support::ScopedModalHook modal;
+  test_support::ScopedTraceSink trace;
   std::unique_ptr<frmMain> window;
   SeededSource random;
   std::vector<GameOverShown> shown;

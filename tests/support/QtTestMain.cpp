@@ -1,17 +1,21 @@
-// Test main for everything that needs Qt: no display, no sound device and no
-// access to the user's own settings.
-#include <gtest/gtest.h>
-
+// Runs every test of a binary that needs Qt: a QApplication on the offscreen
+// platform, SDL's dummy audio driver and a temporary configuration folder.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 
-int main(int argc, char** argv) {
+#include "QtTestRun.h"
+#include "TestRun.h"
+
+namespace test_support {
+
+int RunQtTests(int argc, char** argv, void (*reset)()) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   QTemporaryDir config;
   setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
   QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return RunTests(argc, argv, reset);
 }
+
+}  // namespace test_support

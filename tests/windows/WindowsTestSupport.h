@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the secondary-window tests: the one main window of the run,
-// synthetic mouse and key input, and a fixture that answers every message box
-// and puts the background settings and the platform hooks back afterwards.
+// Shared by the secondary-window tests: synthetic mouse and key input, and a
+// fixture with a fresh main window, shown, that answers every message box.
+// The test main puts the program's state back around every test.
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 #include <functional>
 #include <vector>
 
+#include <memory>
+
+#include "HookGuards.h"
+#include "Platform.h"
 #include "frmMain.h"
 #include "modEffects.h"
-#include "Platform.h"
 
 namespace windowstest {
-
-// The main window, created and shown once for the whole run.
-frmMain& MainWindow();
 
 // A left click (press and release) at `at`, or at the widget's centre.
 inline void Click(QWidget* widget, QPointF at = QPointF(-1, -1)) {
@@ -62,31 +62,25 @@ void AnswerNextModal(std::function<void(W&)> answer) {
 
 class WindowsTest : public ::testing::Test {
  protected:
+  // Made before the fixture's own windows, which may look for it.
+  WindowsTest() : main_(std::make_unique<frmMain>()) {
+    main_->move(120, 90);
+    main_->show();
+  }
   void SetUp() override {
-    savedSkin_ = modEffects::CurrentSkin;
-    savedFileName_ = modEffects::SkinFileName;
-    savedPicture_ = MainWindow().picOther;
-    platform::SetMessageBoxHook([this](const platform::MessageRequest& request) {
+    messageBoxes_.Set([this](const platform::MessageRequest& request) {
       messages.push_back(request);
       return platform::MsgAnswer::Ok;
     });
   }
-  void TearDown() override {
-    platform::SetModalHook(nullptr);
-    platform::SetFileDialogHook(nullptr);
-    platform::SetMessageBoxHook(nullptr);
-    platform::SetOpenUrlHook(nullptr);
-    modEffects::CurrentSkin = savedSkin_;
-    modEffects::SkinFileName = savedFileName_;
-    MainWindow().picOther = savedPicture_;
-  }
+
+  frmMain& MainWindow() { return *main_; }
 
   std::vector<platform::MessageRequest> messages;
 
  private:
-  uint8_t savedSkin_ = 0;
-  QString savedFileName_;
-  QImage savedPicture_;
+  test_support::ScopedMessageBoxHook messageBoxes_;
+  std::unique_ptr<frmMain> main_;
 };
 
 }  // namespace windowstest

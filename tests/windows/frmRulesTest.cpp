@@ -26,6 +26,32 @@ TEST(RulesText, FiveParagraphsSeparatedByEmptyLines) {
   EXPECT_TRUE(paragraphs[4].endsWith(QStringLiteral("then play returns to the opponent.")));
 }
 
+// The whole text, character for character: a changed letter, a lost space
+// or another line break fails here even where the lengths stay the same.
+TEST(RulesText, IsTheFiveParagraphsWhole) {
+  const char* const paragraphs[] = {
+      "There are 2 players, black and white. Play goes in turns, with the first player "
+      "alternating each game.",
+      "The game ends when neither player can move. The player with the most pieces on the board "
+      "then wins.",
+      "On each turn, a player places one piece of their colour on an empty square. This "
+      "placement must capture at least one opponent piece.",
+      "The new piece and existing pieces of the same colour capture the continuous sequence of "
+      "opponent pieces between them. These captured pieces then change colour and become the "
+      "properety of the player that captured them. All eight directions are considered (2 "
+      "vertical, 2 horizontal and 4 diagonal).",
+      "A player must move if there is at least one opponent piece to capture. If a player cannot "
+      "capture an opponent piece then play returns to the opponent.",
+  };
+  QString expected;
+  for (const char* paragraph : paragraphs) {
+    if (!expected.isEmpty()) expected += QStringLiteral("\r\n\r\n");
+    expected += QString::fromLatin1(paragraph);
+  }
+  expected += QStringLiteral("\r\n");
+  EXPECT_EQ(frmRules::RulesText(), expected);
+}
+
 class RulesWindowTest : public WindowsTest {
  protected:
   void SetUp() override {

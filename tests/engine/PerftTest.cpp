@@ -22,18 +22,10 @@ uint64_t Perft(const Board& b, int depth) {
   return sequences;
 }
 
-// The deepest levels take a few seconds under the sanitizers; there the
-// count stops at depth 7.
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr int kDeepest = 7;
-#else
-constexpr int kDeepest = 9;
-#endif
-
 TEST(Perft, MoveSequencesFromTheStart) {
   const uint64_t expected[] = {4, 12, 56, 244, 1396, 8200, 55092, 390216, 3005288};
   const Board start = NewBoard();
-  for (int depth = 1; depth <= kDeepest; ++depth)
+  for (int depth = 1; depth <= 9; ++depth)
     EXPECT_EQ(Perft(start, depth), expected[depth - 1]) << "depth " << depth;
 }
 

@@ -22,11 +22,28 @@ struct StartValues {
   uint8_t whiteCode = WhiteCode;
   char mover = MoverPiece;
   char opponent = OpponentPiece;
+  bool weightsZero = true;
   StartValues() {
     for (const Board& b : History) historyZero = historyZero && SameBoard(b, Board{});
+    for (int16_t w : SquareWeights) weightsZero = weightsZero && w == 0;
   }
 };
 const StartValues atProgramStart;
+
+void ExpectSameValues(const StartValues& a, const StartValues& b) {
+  EXPECT_TRUE(SameBoard(a.current, b.current));
+  EXPECT_EQ(a.historyZero, b.historyZero);
+  EXPECT_EQ(a.historyPos, b.historyPos);
+  EXPECT_EQ(a.historyLast, b.historyLast);
+  EXPECT_EQ(a.thinking, b.thinking);
+  EXPECT_EQ(a.white, b.white);
+  EXPECT_EQ(a.black, b.black);
+  EXPECT_EQ(a.blackCode, b.blackCode);
+  EXPECT_EQ(a.whiteCode, b.whiteCode);
+  EXPECT_EQ(a.mover, b.mover);
+  EXPECT_EQ(a.opponent, b.opponent);
+  EXPECT_EQ(a.weightsZero, b.weightsZero);
+}
 
 TEST(GameWideVariables, StartAtZero) {
   EXPECT_TRUE(SameBoard(atProgramStart.current, Board{}));
@@ -41,6 +58,33 @@ TEST(GameWideVariables, StartAtZero) {
   EXPECT_EQ(atProgramStart.whiteCode, 0);
   EXPECT_EQ(atProgramStart.mover, '\0');
   EXPECT_EQ(atProgramStart.opponent, '\0');
+  EXPECT_TRUE(atProgramStart.weightsZero);
+}
+
+// After a game's worth of changes every variable is back at its value from
+// before main, and the evaluation agrees with the zeroed weights.
+TEST(GameWideVariables, ResetGameStateRestoresTheStart) {
+  const Board start = NewBoard();
+  CurrentBoard = MakeMove(start, GetMoveList(start).Moves[1]);
+  for (Board& b : History) b = start;
+  HistoryPos = 7;
+  HistoryLast = 9;
+  Thinking = true;
+  WhitePlayer = "Human";
+  BlackPlayer = "Computer";
+  BlackCode = 2;
+  WhiteCode = 1;
+  SwapSides();
+  const Board corner = BoardFromRows({"X.......", "........", "........", "........", "........",
+                                      "........", "........", "........"},
+                                     White);
+  ASSERT_EQ(EvaluateBoard(corner), 50);  // its weight; the edge pattern gives 0
+
+  ResetGameState();
+  ExpectSameValues(StartValues{}, atProgramStart);
+  BlackCode = 2;
+  WhiteCode = 1;
+  EXPECT_EQ(EvaluateBoard(corner), 0);
 }
 
 TEST(Records, AreFixedSizePlainValues) {

@@ -18,13 +18,16 @@ QPalette DistinctPalette() {
                                          QPalette::Disabled};
   for (int g = 0; g < 3; ++g)
     for (int r = 0; r < QPalette::NColorRoles; ++r)
-      palette.setColor(groups[g], QPalette::ColorRole(r), QColor(10 * r + 3 * g + 5, 97, 200 - 7 * r));
+      palette.setColor(groups[g], QPalette::ColorRole(r),
+                       QColor(10 * r + 3 * g + 5, 97, 200 - 7 * r));
   return palette;
 }
 
 QRgb Rgb(uint32_t value) { return platform::Color(value).rgb() & 0xFFFFFF; }
 
-QImage Drawn(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Drawn(QWidget* widget) {
+  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 bool Shows(const QImage& image, QRgb colour) {
   for (int y = 0; y < image.height(); ++y)

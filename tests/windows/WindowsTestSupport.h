@@ -11,9 +11,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <functional>
-#include <vector>
-
 #include <memory>
+#include <vector>
 
 #include "HookGuards.h"
 #include "Platform.h"

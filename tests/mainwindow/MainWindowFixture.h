@@ -34,6 +34,13 @@ using test_support::BoardFromRows;
 using test_support::ClearStore;
 using test_support::SettingsFile;
 
+// Between the cases of one test: the game-wide variables and the
+// presentation settings back at their start (the test's hooks stay).
+inline void ResetGameState() {
+  modAI::ResetGameState();
+  modEffects::ResetPresentationSettings();
+}
+
 inline void SetStored(const QString& key, const QString& value) {
   platform::SaveSetting("Vornelle Reversi", "Main", key, value);
   platform::FlushSettings("Vornelle Reversi");

@@ -1,4 +1,4 @@
-// Runs every test of a binary that needs Qt: a QApplication on the offscreen
+// The run of a test binary that needs Qt: a QApplication on the offscreen
 // platform, SDL's dummy audio driver and a temporary configuration folder.
 #include <QApplication>
 #include <QTemporaryDir>

@@ -17,7 +17,7 @@ class OffersTest : public MainWindowTest {
   // The background chooser is closed with its close box; the game-over
   // window is answered as the fixture does.
   void CloseTheChooser() {
-    platform::SetModalHook([this](QDialog& dialog) {
+    modal.Set([this](QDialog& dialog) {
       if (auto* over = qobject_cast<frmGameOver*>(&dialog)) {
         gameOverTexts.push_back(over->lblWhoWon->text());
         over->Command1->click();

@@ -93,7 +93,7 @@ TEST_F(SaveSessionEndDeathTest, ASignalDuringASaveEndsTheProgramOnlyAfterTheFile
   Click(3, 4);
   Click(3, 5);
   ASSERT_EQ(modAI::HistoryLast, 3);
-  platform::SetFileDialogHook([&](platform::CommonDialog& dialog, bool) {
+  const test_support::ScopedFileDialogHook dialogs([&](platform::CommonDialog& dialog, bool) {
     kill(getpid(), SIGTERM);
     dialog.FileName = path;
     return 0;
@@ -107,7 +107,6 @@ TEST_F(SaveSessionEndDeathTest, ASignalDuringASaveEndsTheProgramOnlyAfterTheFile
         std::exit(3);
       },
       testing::ExitedWithCode(0), "");
-  platform::SetFileDialogHook(nullptr);
   EXPECT_EQ(QFileInfo(path).size(), 3 * 128);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
             QStringList{"g.sav"});

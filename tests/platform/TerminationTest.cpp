@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "HookGuards.h"
 #include "Platform.h"
 
 namespace {
@@ -15,10 +16,10 @@ class TerminationTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     platform::CatchTerminationSignals();
-    platform::OnTerminationSignal([this] { ++reactions; });
+    reaction.Set([this] { ++reactions; });
   }
   void TearDown() override {
-    platform::OnTerminationSignal(nullptr);
+    reaction.Set(nullptr);
     for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
   }
 
@@ -29,6 +30,7 @@ class TerminationTest : public ::testing::TestWithParam<int> {
     for (int i = 0; i < 100000 && reactions < count; ++i) platform::Yield();
   }
 
+  test_support::ScopedTerminationReaction reaction;
   int reactions = 0;
 };
 

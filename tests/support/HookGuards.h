@@ -4,6 +4,7 @@
 // no hook behind for the next one. Hooks do not nest: the guard puts back
 // the platform's own behaviour, not an earlier hook.
 
+#include <functional>
 #include <utility>
 
 #include "Platform.h"
@@ -29,6 +30,9 @@ using ScopedModalHook = ScopedHook<platform::ModalHook, platform::SetModalHook>;
 using ScopedOpenUrlHook = ScopedHook<platform::OpenUrlHook, platform::SetOpenUrlHook>;
 using ScopedEndProgramHook = ScopedHook<platform::EndProgramHook, platform::SetEndProgramHook>;
 using ScopedTraceSink = ScopedHook<platform::TraceSink, platform::SetTraceSink>;
+// The reaction to a caught termination signal.
+using ScopedTerminationReaction =
+    ScopedHook<std::function<void()>, platform::OnTerminationSignal>;
 
 // Removes every hook: the state a test starts from.
 inline void RemoveAllHooks() {
@@ -38,6 +42,7 @@ inline void RemoveAllHooks() {
   platform::SetOpenUrlHook(nullptr);
   platform::SetEndProgramHook(nullptr);
   platform::SetTraceSink(nullptr);
+  platform::OnTerminationSignal(nullptr);
 }
 
 }  // namespace test_support

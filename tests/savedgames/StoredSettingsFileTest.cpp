@@ -2,7 +2,6 @@
 // holds what once made QSettings overflow its stack.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <memory>
 
 #include "FileTraps.h"
@@ -35,8 +34,6 @@ TEST(StoredSettingsFile, NestedVariantsStartWithTheDefaultsAndAreWrittenOverAtCl
     window->SaveSettings();  // as the close does
     EXPECT_EQ(test_support::ReadAll(path), after);
   }
-  QFile::remove(path);
-  platform::FlushSettings(kApp);
 }
 
 }  // namespace

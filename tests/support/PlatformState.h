@@ -2,9 +2,8 @@
 // The platform layer as a test starts from: no hook and an empty settings
 // store.
 
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QString>
 
 #include "HookGuards.h"
 #include "Platform.h"
@@ -13,11 +12,8 @@ namespace test_support {
 
 inline const QString kAppName = QStringLiteral("Vornelle Reversi");
 
-// The settings file of the store, in the test run's own configuration folder.
-inline QString SettingsFile() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-      .filePath(kAppName + ".ini");
-}
+// The store's file, in the test run's own configuration folder.
+inline QString SettingsFile() { return platform::SettingsFilePath(kAppName); }
 
 // Empties the store: the file goes and the store reads it afresh.
 inline void ClearStore() {

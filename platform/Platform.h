@@ -1,11 +1,11 @@
 #pragma once
 // The small platform layer every window and the game code call instead of
-// Qt's or SDL's facilities directly: drawing on persistent images with block
-// transfers, the platform colour values, pointer shapes, fonts, sound, the
-// message-loop yield, the clock, the beep, the settings store, the common
-// file dialog, message boxes, modal windows, opening a URL, ending the
-// program and holding termination signals for the message loop. Every modal
-// interaction has a seam so that tests can answer it.
+// Qt's or SDL's facilities directly: the program's name, drawing on
+// persistent images with block transfers, the platform colour values, pointer
+// shapes, clicks, fonts, sound, the message-loop yield, the clock, the beep,
+// the settings store, the common file dialog, message boxes, modal windows,
+// opening a URL, ending the program and holding termination signals for the
+// message loop. Every modal interaction has a seam so that tests can answer it.
 
 #include <QColor>
 #include <QCursor>
@@ -81,7 +81,7 @@ bool LoadPicture(const QString& path, QImage& out);
 // icons) keeps it, as ARGB32_Premultiplied. Null when there is none.
 QImage ResourceImage(const QString& path);
 
-// ---- Pointer shapes and fonts ------------------------------------------------
+// ---- Pointer shapes, clicks and fonts -----------------------------------------
 // The platform's pointer values.
 namespace MousePointer {
 inline constexpr int Default = 0;
@@ -103,6 +103,7 @@ class ClickDetector {
  private:
   bool pressed_ = false;
 };
+
 // The named family at the given point size; the default sans face where the
 // family is missing.
 QFont Font(const QString& family, double pointSize, bool bold = false,

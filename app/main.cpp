@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
                                          std::string_view(platformName) == "minimal");
   if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     std::fprintf(stderr,
-                 "Vornelle Reversi needs a graphical desktop: neither DISPLAY nor "
-                 "WAYLAND_DISPLAY is set.\n");
+                 "%s needs a graphical desktop: neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is set.\n", platform::kAppName);
     return 1;
   }
   QApplication app(argc, argv);

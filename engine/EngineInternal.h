@@ -13,10 +13,6 @@ inline void SyncSides(const Board& b) {
   if (MoverPiece != b.ToMove) SwapSides();
 }
 
-inline bool OnBoard(int x, int y) {
-  return static_cast<unsigned>(x - 1) < 8u && static_cast<unsigned>(y - 1) < 8u;
-}
-
 // The installed seams (never null: the defaults do nothing).
 extern SearchDisplay* gDisplay;
 extern Yielder* gYielder;

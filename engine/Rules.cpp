@@ -29,7 +29,7 @@ constexpr Rays BuildRays() {
       int n = 0;
       int x = square / 8 + 1 + kDX[k];
       int y = square % 8 + 1 + kDY[k];
-      while (x >= 1 && x <= 8 && y >= 1 && y <= 8) {
+      while (OnBoard(x, y)) {
         ++n;
         x += kDX[k];
         y += kDY[k];

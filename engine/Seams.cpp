@@ -23,10 +23,7 @@ class NoYield final : public Yielder {
 // Repeats the same numbers from run to run.
 class FixedSeedRandom final : public RandomSource {
  public:
-  double Next() override {
-    // 53 random bits scaled into [0, 1): never reaches 1.
-    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
-  }
+  double Next() override { return FromBits(engine_()); }
 
  private:
   std::mt19937_64 engine_{20240501u};

@@ -65,6 +65,11 @@ extern int16_t SquareWeights[64];
 void ResetGameState();
 
 // ---- Board model and rules --------------------------------------------------
+// Whether column col, row row is one of the 64 squares (1..8 each).
+constexpr bool OnBoard(int col, int row) {
+  return static_cast<unsigned>(col - 1) < 8u && static_cast<unsigned>(row - 1) < 8u;
+}
+
 Board NewBoard();
 void SwapSides();
 MoveList GetMoveList(const Board& b);
@@ -114,6 +119,11 @@ class RandomSource {
  public:
   virtual ~RandomSource() = default;
   virtual double Next() = 0;
+  // The top 53 bits of a 64-bit random number scaled into [0, 1): every
+  // double there is equally likely and 1 is never reached.
+  static constexpr double FromBits(uint64_t bits) {
+    return static_cast<double>(bits >> 11) * 0x1.0p-53;
+  }
 };
 
 // nullptr restores the default: notifications and yields that do nothing, and

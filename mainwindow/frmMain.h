@@ -64,7 +64,7 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
                       uint32_t flags, bool save);
   void SaveGame();
   void LoadGame();
-  // Critical message box with the description, caption "Vornelle Reversi".
+  // Critical message box with the description, the program's name as caption.
   void ShowError(const QString& description);
   void SaveSettings();
   void LoadSettings();

@@ -16,8 +16,6 @@ int16_t squareIndex(float v, double size) {
   return static_cast<int16_t>(std::clamp(index, -32768.0, 32767.0));
 }
 
-bool onBoard(int16_t col, int16_t row) { return col >= 1 && col <= 8 && row >= 1 && row <= 8; }
-
 }  // namespace
 
 void frmMain::SetPointers() {
@@ -39,14 +37,15 @@ void frmMain::picBoard_MouseMove(int /*button*/, float x, float y) {
   if (RefusedWhileBusy(Command::BoardHover)) return;
   const int16_t col = squareIndex(x, SquareWidth);
   const int16_t row = squareIndex(y, SquareHeight);
-  picBoard->SetPointer(onBoard(col, row) && Pointers[col][row] != 0 ? 15 : 0);
+  const bool offered = modAI::OnBoard(col, row) && Pointers[col][row] != 0;
+  picBoard->SetPointer(offered ? platform::MousePointer::SizeAll : platform::MousePointer::Default);
 }
 
 void frmMain::picBoard_MouseUp(int /*button*/, float x, float y) {
   if (RefusedWhileBusy(Command::BoardRelease)) return;
   const int16_t col = squareIndex(x, SquareWidth);
   const int16_t row = squareIndex(y, SquareHeight);
-  if (!onBoard(col, row)) return;
+  if (!modAI::OnBoard(col, row)) return;
   if (Pointers[col][row] == 0) {
     platform::Beep();
     return;

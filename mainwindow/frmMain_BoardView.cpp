@@ -6,6 +6,8 @@
 #include "frmMain.h"
 #include "modEffects.h"
 
+namespace SystemColor = platform::SystemColor;
+
 using modAI::CurrentBoard;
 
 int frmMain::SquareCentreX(int16_t col) const {
@@ -36,9 +38,9 @@ void frmMain::PaintBoard() {
   const int w = static_cast<int>(SquareWidth);
   const int h = SquareHeight;
 
-  const QColor highlight = platform::Color(0x80000014);
-  const QColor darkShadow = platform::Color(0x80000015);
-  const QColor light = platform::Color(0x80000016);
+  const QColor highlight = platform::Color(SystemColor::Highlight3D);
+  const QColor darkShadow = platform::Color(SystemColor::DarkShadow3D);
+  const QColor light = platform::Color(SystemColor::Light3D);
   for (int k = 0; k <= 8; ++k) {
     platform::DrawLine(img, 1, k * h - 1, width, k * h - 1, highlight);
     platform::DrawLine(img, 1, k * h + 1, width, k * h + 1, darkShadow);
@@ -115,7 +117,7 @@ void frmMain::DrawCross() {
 void frmMain::DrawCircle(int16_t col, int16_t row) {
   const int r = static_cast<int>(std::floor((double(SquareWidth) * 0.4 + SquareHeight * 0.4) / 2));
   platform::DrawCircle(picBoard->image(), SquareCentreX(col), SquareCentreY(row), r,
-                       platform::Color(0x8000000F));
+                       platform::Color(SystemColor::ButtonFace));
   picBoard->Invalidate();
 }
 

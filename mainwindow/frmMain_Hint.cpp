@@ -19,13 +19,13 @@ void frmMain::btnHint_Click() {
   ClearPointers();
   PaintBoard();
   DrawCross();
-  picBoard->SetPointer(11);
+  picBoard->SetPointer(platform::MousePointer::Hourglass);
   picBoard->setEnabled(false);
 
   modAI::MoveEntry suggestion{};
   RunSkillChooser(suggestion);  // holds SearchRunning while it searches
 
-  picBoard->SetPointer(0);
+  picBoard->SetPointer(platform::MousePointer::Default);
   picBoard->setEnabled(true);
   btnStop->setEnabled(false);
 

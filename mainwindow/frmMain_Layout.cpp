@@ -10,6 +10,8 @@
 
 #include "frmMain.h"
 
+namespace SystemColor = platform::SystemColor;
+
 namespace {
 
 frmMain* theInstance = nullptr;
@@ -23,8 +25,7 @@ class WindowYielder final : public modAI::Yielder {
 class SeededRandom final : public modAI::RandomSource {
  public:
   SeededRandom() : generator_(std::random_device{}()) {}
-  // 53 random bits scaled into [0, 1): never 1.
-  double Next() override { return static_cast<double>(generator_() >> 11) * 0x1.0p-53; }
+  double Next() override { return FromBits(generator_()); }
 
  private:
   std::mt19937_64 generator_;
@@ -47,7 +48,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, int x, int y, int w, int
   label->setObjectName(name);
   label->setGeometry(x, y, w, h);
   label->setFont(defaultFont());
-  platform::SetColours(label, 0x8000000F, 0x80000012);
+  platform::SetColours(label, SystemColor::ButtonFace, SystemColor::ButtonText);
   if (border) {
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
@@ -120,7 +121,7 @@ void frmMain::BuildLayout() {
   setObjectName("frmMain");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::CustomizeWindowHint);
-  setWindowTitle("Vornelle Reversi");
+  setWindowTitle(platform::kAppName);
   QIcon icon;
   for (const char* file : {":/icons/app16.png", ":/icons/app32.png", ":/icons/app48.png"}) {
     const QImage image = platform::ResourceImage(file);
@@ -129,7 +130,7 @@ void frmMain::BuildLayout() {
   setWindowIcon(icon);
   setFixedSize(633, 521);
   setFont(defaultFont());
-  platform::SetColours(this, 0x8000000F, 0x80000012);
+  platform::SetColours(this, SystemColor::ButtonFace, SystemColor::ButtonText);
 
   // The board frame, bottom to top: backdrop, strips, filler cells, letters and
   // digits. Everything created afterwards lies above the labels.
@@ -143,7 +144,7 @@ void frmMain::BuildLayout() {
     QLabel* label = makeLabel(this, QString("Label1(%1)").arg(index), x, y, w, h, false, text);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(platform::Font("Comic Sans MS", 9.75, true));
-    platform::SetColours(label, 0x8000000C, 0x80000009);
+    platform::SetColours(label, SystemColor::AppWorkspace, SystemColor::CaptionText);
     return label;
   };
   const int fillX[8] = {76, 127, 179, 231, 283, 335, 387, 439};
@@ -176,7 +177,7 @@ void frmMain::BuildLayout() {
 
   lblStatus = makeLabel(this, "lblStatus", 8, 8, 615, 17, true);
   lblStatus->setAlignment(Qt::AlignCenter);
-  platform::SetColours(lblStatus, 0x8000000F, 0x80000008);
+  platform::SetColours(lblStatus, SystemColor::ButtonFace, SystemColor::WindowText);
 
   btnNew = makePictureButton(this, "btnNew", 8, 32, ":/buttons/new.png", "New Game");
   btnStop = makePictureButton(this, "btnStop", 8, 72, ":/buttons/stop.png", "Stop Computer");
@@ -198,7 +199,7 @@ void frmMain::BuildLayout() {
 
   frame3 = makeFrame(this, "frame3", 528, 32, 97, 97, "White", false);
   lblHuman = makeCountLabel(frame3, "lblHuman");
-  platform::SetColours(lblHuman, 0x80000010, 0x8000000E);
+  platform::SetColours(lblHuman, SystemColor::ButtonShadow, SystemColor::HighlightText);
   cmbWhite = makePlayerList(frame3, "cmbWhite");
 
   Frame2 = makeFrame(this, "Frame2", 528, 144, 97, 97, "Black", false);
@@ -219,8 +220,8 @@ void frmMain::BuildLayout() {
   picBoard = new platform::PictureBox(this);
   picBoard->setObjectName("picBoard");
   picBoard->setGeometry(73, 63, 416, 416);
-  picBoard->ResetImage(416, 416, platform::Color(0x80000005));
-  picBoard->SetPointer(2);
+  picBoard->ResetImage(416, 416, platform::Color(SystemColor::WindowBackground));
+  picBoard->SetPointer(platform::MousePointer::Crosshair);
   picBoard->onMouseMove = [this](int button, float x, float y) {
     picBoard_MouseMove(button, x, y);
   };
@@ -232,9 +233,9 @@ void frmMain::BuildLayout() {
   picMask = platform::ResourceImage(":/pictures/mask.png");
   picMarble = platform::ResourceImage(":/pictures/marble.png");
   picWater = platform::ResourceImage(":/pictures/water.png");
-  picOther = platform::BlankImage(97, 49, platform::Color(0x80000005));
-  picTemp = platform::BlankImage(40, 40, platform::Color(0x80000004));
-  picTemp2 = platform::BlankImage(40, 40, platform::Color(0x80000004));
+  picOther = platform::BlankImage(97, 49, platform::Color(SystemColor::WindowBackground));
+  picTemp = platform::BlankImage(40, 40, platform::Color(SystemColor::Menu));
+  picTemp2 = platform::BlankImage(40, 40, platform::Color(SystemColor::Menu));
 
   connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
   connect(btnStop, &QPushButton::clicked, this, [this] { btnStop_Click(); });

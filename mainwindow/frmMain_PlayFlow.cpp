@@ -124,11 +124,11 @@ void frmMain::ComputerMove() {
     PassSideToMove();
     return;
   }
-  picBoard->SetPointer(11);
+  picBoard->SetPointer(platform::MousePointer::Hourglass);
   picBoard->setEnabled(false);
   modAI::MoveEntry entry{};
   RunSkillChooser(entry);
-  picBoard->SetPointer(0);
+  picBoard->SetPointer(platform::MousePointer::Default);
   picBoard->setEnabled(true);
   if (Thinking)
     PlayMove(entry);
@@ -177,7 +177,7 @@ void frmMain::PlayMove(const modAI::MoveEntry& entry) {
   MovePlayed = true;
   PaintBoard();
   picBoard->setEnabled(false);
-  picBoard->SetPointer(0);
+  picBoard->SetPointer(platform::MousePointer::Default);
   if (modAI::MoverPiece != CurrentBoard.ToMove) modAI::SwapSides();
   // Taken now: a handler running in one of the yields below may bring the
   // engine's pieces in line with another position.
@@ -197,7 +197,7 @@ void frmMain::PlayMove(const modAI::MoveEntry& entry) {
     int x = entry.Col + dx;
     int y = entry.Row + dy;
     // A legal entry always ends in a disc of the mover inside the board.
-    while (x >= 1 && x <= 8 && y >= 1 && y <= 8 && CurrentBoard.Cells[x][y] != mover) {
+    while (modAI::OnBoard(x, y) && CurrentBoard.Cells[x][y] != mover) {
       CurrentBoard.Cells[x][y] = mover;
       ++turned;
       SlowDrawPiece(static_cast<int16_t>(x), static_cast<int16_t>(y));

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString AppTitle = QStringLiteral("Vornelle Reversi");
+const QString AppTitle = platform::kAppName;
 const QString SavedGamesFilter = QStringLiteral("Saved Games (*.sav)|*.SAV");
 
 QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -74,8 +74,9 @@ bool frmMain::AskForFileName(QWidget* owner, const QString& title, const QString
 }
 
 bool frmMain::GetNewFileName() {
-  // 6: overwrite prompt, no read-only box
-  if (!AskForFileName(this, QStringLiteral("Select Game to Save"), SavedGamesFilter, 6, true))
+  if (!AskForFileName(this, QStringLiteral("Select Game to Save"), SavedGamesFilter,
+                      platform::CommonDialog::OverwritePrompt | platform::CommonDialog::HideReadOnly,
+                      true))
     return false;
   QString path = CommonDialog1.FileName;
   if (!path.contains(QLatin1Char('.'))) {
@@ -96,9 +97,8 @@ bool frmMain::GetNewFileName() {
 }
 
 bool frmMain::GetExistingFileName() {
-  // 0x1000: the file must exist
   if (!AskForFileName(this, QStringLiteral("Select Saved Game to Open"), SavedGamesFilter,
-                      0x1000, false))
+                      platform::CommonDialog::FileMustExist, false))
     return false;
   GameFileName = CommonDialog1.FileName;
   return true;
@@ -106,11 +106,11 @@ bool frmMain::GetExistingFileName() {
 
 void frmMain::SaveGame() {
   if (!GetNewFileName()) return;
-  setCursor(platform::PointerShape(11));
+  setCursor(platform::PointerShape(platform::MousePointer::Hourglass));
   setEnabled(false);
   const QString failure =
       WriteGameFile(GameFileName, SavedGameFile::Encode(&modAI::History[1], modAI::HistoryLast));
-  setCursor(platform::PointerShape(0));
+  setCursor(platform::PointerShape(platform::MousePointer::Default));
   setEnabled(true);
   if (!failure.isEmpty()) {
     ShowError(QStringLiteral("The game could not be saved to \"%1\".\n%2")
@@ -120,7 +120,7 @@ void frmMain::SaveGame() {
 
 void frmMain::LoadGame() {
   if (!GetExistingFileName()) return;
-  setCursor(platform::PointerShape(11));
+  setCursor(platform::PointerShape(platform::MousePointer::Hourglass));
   setEnabled(false);
 
   QByteArray bytes;
@@ -131,7 +131,7 @@ void frmMain::LoadGame() {
     if (!game.ok) failure = game.error;
   }
   if (!failure.isEmpty()) {
-    setCursor(platform::PointerShape(0));
+    setCursor(platform::PointerShape(platform::MousePointer::Default));
     setEnabled(true);
     ShowError(QStringLiteral("The game could not be loaded from \"%1\".\n%2")
                   .arg(ShownPath(GameFileName), failure));
@@ -149,7 +149,7 @@ void frmMain::LoadGame() {
   }
   DrawCross();
   SetPointers();
-  setCursor(platform::PointerShape(0));
+  setCursor(platform::PointerShape(platform::MousePointer::Default));
   setEnabled(true);
 }
 

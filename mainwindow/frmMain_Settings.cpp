@@ -7,9 +7,11 @@
 #include "frmMain.h"
 #include "modEffects.h"
 
+namespace SystemColor = platform::SystemColor;
+
 namespace {
 
-const QString App = "Vornelle Reversi";
+const QString App = platform::kAppName;
 const QString Section = "Main";
 
 QString get(const QString& key) { return platform::GetSetting(App, Section, key); }
@@ -71,7 +73,7 @@ void frmMain::LoadSettings() {
 
 void frmMain::LoadSkinPicture() {
   if (modEffects::SkinFileName.isEmpty()) {
-    picOther = platform::BlankImage(97, 49, platform::Color(0x80000005));
+    picOther = platform::BlankImage(97, 49, platform::Color(SystemColor::WindowBackground));
     return;
   }
   QImage picture;

@@ -9,9 +9,9 @@ namespace platform {
 
 Qt::CursorShape PointerShape(int value) {
   switch (value) {
-    case 2: return Qt::CrossCursor;
-    case 11: return Qt::WaitCursor;
-    case 15: return Qt::SizeAllCursor;
+    case MousePointer::Crosshair: return Qt::CrossCursor;
+    case MousePointer::Hourglass: return Qt::WaitCursor;
+    case MousePointer::SizeAll: return Qt::SizeAllCursor;
     default: return Qt::ArrowCursor;
   }
 }

@@ -24,9 +24,7 @@ ModalHook& DialogHook() {
 QMessageBox::Icon BoxIcon(MsgIcon icon) {
   switch (icon) {
     case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
     case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
     case MsgIcon::None: break;
   }
   return QMessageBox::NoIcon;

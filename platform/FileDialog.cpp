@@ -16,10 +16,6 @@ FileDialogHook& Hook() {
   return hook;
 }
 
-constexpr uint32_t kOverwritePrompt = 0x2;
-constexpr uint32_t kFileMustExist = 0x1000;
-// 0x4 hides the read-only box; the Qt dialog has none, so there is nothing to hide.
-
 // The 1-based entry the user left selected. The dialog reports it without
 // its hidden pattern part.
 int ChosenFilterIndex(const QStringList& filters, const QString& selected, int fallback) {
@@ -55,11 +51,12 @@ int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
   if (save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, (d.Flags & kOverwritePrompt) == 0);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                     (d.Flags & CommonDialog::OverwritePrompt) == 0);
   } else {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode((d.Flags & kFileMustExist) ? QFileDialog::ExistingFile
-                                                   : QFileDialog::AnyFile);
+    dialog.setFileMode((d.Flags & CommonDialog::FileMustExist) ? QFileDialog::ExistingFile
+                                                                : QFileDialog::AnyFile);
   }
   // Opens where the last dialog of the run ended, at first in the home folder.
   static QString lastFolder = QDir::homePath();

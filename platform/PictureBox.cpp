@@ -49,11 +49,6 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   for (const QRect& r : uncovered) painter.fillRect(r, palette().brush(backgroundRole()));
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) leftPressed_ = true;
-  QWidget::mousePressEvent(event);
-}
-
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
   if (onMouseMove) {
     const QPointF pos = event->position();
@@ -64,12 +59,8 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF pos = event->position();
-  const bool click = event->button() == Qt::LeftButton && leftPressed_ &&
-                     rect().contains(pos.toPoint());
-  if (event->button() == Qt::LeftButton) leftPressed_ = false;
   if (onMouseUp) onMouseUp(ButtonCode(event->button()), static_cast<float>(pos.x()),
                            static_cast<float>(pos.y()));
-  if (click && onClick) onClick();
 }
 
 }  // namespace platform

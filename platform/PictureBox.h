@@ -20,28 +20,24 @@ class PictureBox : public QWidget {
   void Refresh();
   // Marks it for updating at the next yield.
   void Invalidate() { update(); }
-  // The platform's pointer value (0, 2, 11, 15).
+  // The platform's pointer value (MousePointer).
   void SetPointer(int value);
   int Pointer() const { return pointer_; }
 
   // Mouse handlers: X, Y in pixels of the image, any button. The button is
   // 1 left, 2 right, 4 middle: for a move the buttons held down (0 for none),
-  // for a release the button released. onClick follows the release of the
-  // left button pressed over the box when the pointer is still over it.
+  // for a release the button released.
   std::function<void(int button, float x, float y)> onMouseMove;
   std::function<void(int button, float x, float y)> onMouseUp;
-  std::function<void()> onClick;
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
 
  private:
   QImage image_;
   int pointer_ = 0;
-  bool leftPressed_ = false;
 };
 
 }  // namespace platform

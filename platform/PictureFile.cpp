@@ -71,7 +71,7 @@ bool LoadPicture(const QString& path, QImage& out) {
   QImage img = reader.read();
   if (img.isNull() || img.width() > kMaxSide || img.height() > kMaxSide) return false;
   // Transparent areas show the picture box's own background, the window colour.
-  MakeOpaque(img, Color(0x80000005u).rgb());
+  MakeOpaque(img, Color(SystemColor::WindowBackground).rgb());
   out = std::move(img);
   return true;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The small platform layer every window and the game code call instead of
-// Qt's or SDL's facilities directly: drawing on persistent images with block
-// transfers, the platform colour values, pointer shapes, fonts, sound, the
-// message-loop yield, the clock, the beep, the settings store, the common
-// file dialog, message boxes, modal windows, opening a URL, ending the
-// program and holding termination signals for the message loop. Every modal
-// interaction has a seam so that tests can answer it.
+// Qt's or SDL's facilities directly: the program's name, drawing on
+// persistent images with block transfers, the platform colour values, pointer
+// shapes, clicks, fonts, sound, the message-loop yield, the clock, the beep,
+// the settings store, the common file dialog, message boxes, modal windows,
+// opening a URL, ending the program and holding termination signals for the
+// message loop. Every modal interaction has a seam so that tests can answer it.
 
 #include <QColor>
 #include <QCursor>
@@ -17,14 +17,37 @@
 #include <functional>
 
 class QDialog;
+class QEvent;
 class QWidget;
 
 namespace platform {
+
+// ---- The program -------------------------------------------------------------
+// The program's name: its window caption, its message boxes' caption, the
+// name of its settings store and of its sound stream. Set in CMakeLists.txt,
+// which also writes it into the desktop entry.
+inline constexpr char kAppName[] = VR_APP_NAME;
 
 // ---- Colours ---------------------------------------------------------------
 // A colour value as the game writes it: &H00BBGGRR for a fixed colour,
 // &H800000nn for the system colour of index nn (taken from the widget palette).
 QColor Color(uint32_t value);
+// The system colours the windows use, by index.
+namespace SystemColor {
+inline constexpr uint32_t Menu = 0x80000004;
+inline constexpr uint32_t WindowBackground = 0x80000005;
+inline constexpr uint32_t WindowText = 0x80000008;
+inline constexpr uint32_t CaptionText = 0x80000009;
+inline constexpr uint32_t ActiveBorder = 0x8000000A;
+inline constexpr uint32_t AppWorkspace = 0x8000000C;
+inline constexpr uint32_t HighlightText = 0x8000000E;
+inline constexpr uint32_t ButtonFace = 0x8000000F;
+inline constexpr uint32_t ButtonShadow = 0x80000010;
+inline constexpr uint32_t ButtonText = 0x80000012;
+inline constexpr uint32_t Highlight3D = 0x80000014;
+inline constexpr uint32_t DarkShadow3D = 0x80000015;
+inline constexpr uint32_t Light3D = 0x80000016;
+}  // namespace SystemColor
 // Gives w these background and text colours (values as for Color); with fill,
 // w paints its background itself.
 void SetColours(QWidget* w, uint32_t background, uint32_t text, bool fill = true);
@@ -58,9 +81,29 @@ bool LoadPicture(const QString& path, QImage& out);
 // icons) keeps it, as ARGB32_Premultiplied. Null when there is none.
 QImage ResourceImage(const QString& path);
 
-// ---- Pointer shapes and fonts ------------------------------------------------
-// The platform's pointer values: 0 default, 2 crosshair, 11 hourglass, 15 size-all.
+// ---- Pointer shapes, clicks and fonts -----------------------------------------
+// The platform's pointer values.
+namespace MousePointer {
+inline constexpr int Default = 0;
+inline constexpr int Crosshair = 2;
+inline constexpr int Hourglass = 11;
+inline constexpr int SizeAll = 15;  // the four-way arrow
+}  // namespace MousePointer
+// The cursor of a pointer value; any other value gives the default arrow.
 Qt::CursorShape PointerShape(int value);
+
+// A click: the left button pressed over a widget and released while the
+// pointer is still inside it. Fed every press and release the widget gets.
+class ClickDetector {
+ public:
+  // True when event is the release that completes a click on widget; any
+  // other event gives false (only presses and releases change anything).
+  bool Completes(const QWidget& widget, const QEvent& event);
+
+ private:
+  bool pressed_ = false;
+};
+
 // The named family at the given point size; the default sans face where the
 // family is missing.
 QFont Font(const QString& family, double pointSize, bool bold = false,
@@ -125,8 +168,11 @@ struct CommonDialog {
   int FilterIndex = 1; // 1-based
   QString FileName;    // in: initial name; out: the chosen full path
   bool CancelError = false;
-  uint32_t Flags = 0;  // 2 overwrite prompt, 4 hide read-only, 0x1000 file must exist
+  uint32_t Flags = 0;  // the flags below, or-ed together
 
+  static constexpr uint32_t OverwritePrompt = 0x2;  // a save dialog asks before replacing
+  static constexpr uint32_t HideReadOnly = 0x4;     // no read-only box (Qt's dialog has none)
+  static constexpr uint32_t FileMustExist = 0x1000; // an open dialog takes only existing files
   static constexpr int CancelErrorNumber = 32755;
   // Shows the dialog. Returns 0 when a file was chosen (FileName holds it),
   // CancelErrorNumber when cancelled with CancelError set (FileName empty when
@@ -149,7 +195,7 @@ QStringList DialogNameFilters(const QString& filter);
 QString CaseInsensitivePattern(const QString& pattern);
 
 // ---- Message boxes ----------------------------------------------------------------
-enum class MsgIcon { None, Critical, Question, Warning, Information };
+enum class MsgIcon { None, Critical, Warning };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };
 struct MessageRequest {

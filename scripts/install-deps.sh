@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the game need, only
-# where they are missing. Safe to run again.
+# Installs the Debian packages that building and playing the game need and,
+# with --tests, also those that the tests and benchmarks need: only the ones
+# that are missing. Safe to run again.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libsdl2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps python3 fonts-dejavu-core fonts-liberation2
-  libsm-dev libice-dev
+  fonts-dejavu-core fonts-liberation2
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xdotool x11-apps python3 desktop-file-utils
+    libsm-dev libice-dev
+  )
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--tests]" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do

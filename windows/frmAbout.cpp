@@ -11,6 +11,8 @@
 #include "SecondaryWindow.h"
 #include "Platform.h"
 
+namespace SystemColor = platform::SystemColor;
+
 namespace {
 
 constexpr uint32_t kLinkBlue = 0x00FF0000;
@@ -52,14 +54,14 @@ QString frmAbout::VersionText() {
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));
-  windows::SetUpWindow(*this, QStringLiteral("About Vornelle Reversi"), QSize(329, 290),
+  windows::SetUpWindow(*this, QStringLiteral("About ") + platform::kAppName, QSize(329, 290),
                        windows::Frame::Sizable);
 
   picIcon = MakePicture(this, QStringLiteral("picIcon"), QRect(16, 8, 36, 36),
                         QStringLiteral(":/pictures/about_discs.png"), false);
 
   lblTitle = MakeLabel(this, QStringLiteral("lblTitle"), QRect(72, 8, 139, 32),
-                       QStringLiteral("Vornelle Reversi"));
+                       platform::kAppName);
   lblTitle->setFont(platform::Font(QStringLiteral("MS Sans Serif"), 12, true));
   // Wider where the substitute font needs it, so that the name is never cut.
   lblTitle->resize(std::max(lblTitle->width(), lblTitle->sizeHint().width()), lblTitle->height());
@@ -86,7 +88,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   txtURL->setMouseTracking(true);
   txtURL->installEventFilter(this);
   QPalette linkPalette = txtURL->palette();
-  linkPalette.setColor(QPalette::Base, platform::Color(0x8000000A));
+  linkPalette.setColor(QPalette::Base, platform::Color(SystemColor::ActiveBorder));
   txtURL->setPalette(linkPalette);
 
   cmdCancel = windows::MakeOkButton(*this, QStringLiteral("cmdCancel"), QRect(128, 256, 65, 25));
@@ -147,16 +149,9 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
         break;
       }
       case QEvent::MouseButtonPress:
-        linkPressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+      case QEvent::MouseButtonRelease:
+        if (linkClick_.Completes(*txtURL, *event)) txtURL_Click();
         break;
-      case QEvent::MouseButtonRelease: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const bool click = linkPressed_ && mouse->button() == Qt::LeftButton &&
-                           txtURL->rect().contains(mouse->position().toPoint());
-        linkPressed_ = false;
-        if (click) txtURL_Click();
-        break;
-      }
       default:
         break;
     }

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "Platform.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,5 +42,5 @@ class frmAbout : public QDialog {
 
  private:
   void SetLinkColour(uint32_t colour);
-  bool linkPressed_ = false;
+  platform::ClickDetector linkClick_;
 };

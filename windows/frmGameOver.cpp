@@ -11,6 +11,8 @@
 #include "modEffects.h"
 #include "Platform.h"
 
+namespace SystemColor = platform::SystemColor;
+
 namespace {
 
 QLabel* makeText(QWidget* parent, const QString& name, int y, double pointSize) {
@@ -19,7 +21,7 @@ QLabel* makeText(QWidget* parent, const QString& name, int y, double pointSize) 
   label->setGeometry(16, y, 281, 33);
   label->setAlignment(Qt::AlignCenter);
   label->setFont(platform::Font("MS Sans Serif", pointSize, true));
-  platform::SetColours(label, 0x8000000F, 0x8000000E, false);
+  platform::SetColours(label, SystemColor::ButtonFace, SystemColor::HighlightText, false);
   return label;
 }
 
@@ -28,7 +30,7 @@ QLabel* makeText(QWidget* parent, const QString& name, int y, double pointSize) 
 frmGameOver::frmGameOver(QWidget* parent) : QDialog(parent) {
   setObjectName("frmGameOver");
   windows::SetUpWindow(*this, "Game Over", QSize(312, 174), windows::Frame::FixedSingle);
-  platform::SetColours(this, 0x8000000F, 0x80000012, true);
+  platform::SetColours(this, SystemColor::ButtonFace, SystemColor::ButtonText, true);
 
   Label2 = new QLabel(this);
   Label2->setObjectName("Label2");
@@ -36,7 +38,7 @@ frmGameOver::frmGameOver(QWidget* parent) : QDialog(parent) {
   Label2->setFrameShape(QFrame::Panel);
   Label2->setFrameShadow(QFrame::Sunken);
   Label2->setLineWidth(1);
-  platform::SetColours(Label2, 0x00808000, 0x80000012, true);
+  platform::SetColours(Label2, 0x00808000, SystemColor::ButtonText, true);
   Label1 = makeText(this, "Label1", 24, 13.5);
   lblWhoWon = makeText(this, "lblWhoWon", 80, 18);
 

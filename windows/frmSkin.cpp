@@ -13,6 +13,8 @@
 #include "modEffects.h"
 #include "Platform.h"
 
+namespace SystemColor = platform::SystemColor;
+
 namespace {
 
 // A preview: a picture shown from its top-left corner, or a solid colour,
@@ -43,21 +45,16 @@ class PreviewBox : public QFrame {
     }
     QFrame::paintEvent(event);
   }
-  void mousePressEvent(QMouseEvent* event) override {
-    pressed_ = event->button() == Qt::LeftButton;
-  }
+  void mousePressEvent(QMouseEvent* event) override { click_.Completes(*this, *event); }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click && onClick_) onClick_();
+    if (click_.Completes(*this, *event) && onClick_) onClick_();
   }
 
  private:
   QImage picture_;
   QColor colour_;
   std::function<void()> onClick_;
-  bool pressed_ = false;
+  platform::ClickDetector click_;
 };
 
 }  // namespace
@@ -67,12 +64,13 @@ frmSkin::frmSkin(QWidget* parent) : QDialog(parent) {
   windows::SetUpWindow(*this, QStringLiteral("Select Background"), QSize(277, 314),
                        windows::Frame::FixedSingle);
 
+  const QColor noPicture = platform::Color(SystemColor::WindowBackground);
   btnWater = new PreviewBox(this, QStringLiteral("btnWater"), QRect(8, 8, 128, 128),
                             platform::ResourceImage(QStringLiteral(":/pictures/water.png")),
-                            platform::Color(0x80000005), [this] { btnWater_Click(); });
+                            noPicture, [this] { btnWater_Click(); });
   btnMarble = new PreviewBox(this, QStringLiteral("btnMarble"), QRect(143, 8, 128, 128),
                              platform::ResourceImage(QStringLiteral(":/pictures/marble.png")),
-                             platform::Color(0x80000005), [this] { btnMarble_Click(); });
+                             noPicture, [this] { btnMarble_Click(); });
   btnGreen = new PreviewBox(this, QStringLiteral("btnGreen"), QRect(8, 144, 128, 128), QImage(),
                             platform::Color(0x00008000), [this] { btnGreen_Click(); });
   btnCyan = new PreviewBox(this, QStringLiteral("btnCyan"), QRect(144, 144, 127, 128), QImage(),
@@ -114,7 +112,7 @@ bool frmSkin::GetExistingFileName() {
           this, QStringLiteral("Select Graphic File"),
           QStringLiteral(
               "Bitmap Files (*.bmp)|*.BMP|GIF Files (*.gif)|*.GIF|jpeg Files (*.jpg)|*.JPG"),
-          0x1000, false))
+          platform::CommonDialog::FileMustExist, false))
     return false;
   modEffects::SkinFileName = main->CommonDialog1.FileName;
   return true;

@@ -83,7 +83,7 @@ BENCHMARK(BM_DrawDisc);
 
 void BM_DrawCircle20(benchmark::State& state) {
   QImage board = Pattern(416, 416);
-  const QColor colour = platform::Color(0x8000000Fu);
+  const QColor colour = platform::Color(platform::SystemColor::ButtonFace);
   for (auto _ : state) {
     platform::DrawCircle(board, 130, 182, 20, colour);
     benchmark::ClobberMemory();

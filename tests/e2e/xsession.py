@@ -27,7 +27,7 @@ class TestFailure(Exception):
 def require_tools(*names):
     missing = [n for n in names if shutil.which(n) is None]
     if missing:
-        raise TestFailure("missing tools %s: run scripts/install-deps.sh" % ", ".join(missing))
+        raise TestFailure("missing tools %s: run scripts/install-deps.sh --tests" % ", ".join(missing))
 
 
 def main_of_test(usage, run):

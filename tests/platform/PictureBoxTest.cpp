@@ -11,7 +11,7 @@
 namespace {
 
 struct MouseCall {
-  char kind;  // 'm' move, 'u' up, 'c' click
+  char kind;  // 'm' move, 'u' up
   int button;
   float x, y;
   bool operator==(const MouseCall&) const = default;
@@ -24,7 +24,6 @@ class PictureBoxTest : public ::testing::Test {
     box.ResetImage(416, 416, platform::Color(0x00008000));
     box.onMouseMove = [this](int b, float x, float y) { calls.push_back({'m', b, x, y}); };
     box.onMouseUp = [this](int b, float x, float y) { calls.push_back({'u', b, x, y}); };
-    box.onClick = [this] { calls.push_back({'c', 0, 0, 0}); };
     box.show();
   }
 
@@ -68,7 +67,7 @@ TEST_F(PictureBoxTest, MouseHandlersGetButtonsAndImagePixels) {
   Send(QEvent::MouseButtonRelease, {500, 182}, Qt::LeftButton, Qt::NoButton);  // let go outside
   const std::vector<MouseCall> expected = {
       {'m', 0, 10.5f, 20.25f}, {'m', 2, -3, 450},  {'u', 2, -3, 450},
-      {'u', 1, 131.5f, 183},   {'c', 0, 0, 0},     {'u', 1, 500, 182}};
+      {'u', 1, 131.5f, 183},   {'u', 1, 500, 182}};
   EXPECT_EQ(calls, expected);
 }
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSessionManager>
@@ -83,7 +84,11 @@ void frmMain::CloseProgram() {
 // only has the settings written (nothing may be asked or ended there); the
 // Die that may follow closes the window, which ends the program.
 void frmMain::WatchSessionEnd() {
-  platform::OnTerminationSignal([this] { CloseProgram(); });
+  // Held weakly: once the window is gone there is nothing left to store.
+  platform::OnTerminationSignal([window = QPointer<frmMain>(this)] {
+    if (window) window->CloseProgram();
+    else platform::EndProgram(0);
+  });
   connect(qApp, &QGuiApplication::commitDataRequest, this,
           [this](QSessionManager&) { SaveSettings(); });
 }

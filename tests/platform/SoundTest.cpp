@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -225,6 +226,10 @@ ProbeResult RunProbe(const QString& driver, const QString& disk, const QStringLi
   if (!driver.isEmpty()) env.insert("SDL_AUDIODRIVER", driver);
   env.insert("SDL_DISKAUDIOFILE", disk);
   env.insert("SDL_DISKAUDIODELAY", "1");  // a buffer every millisecond: faster than real time
+  // A sound server's client keeps its files in the test's folder, not in /tmp.
+  const QString folder = QFileInfo(disk).absolutePath();
+  env.insert("XDG_RUNTIME_DIR", folder);
+  env.insert("HOME", folder);
   QProcess probe;
   probe.setProcessEnvironment(env);
   probe.start(VR_SOUND_PROBE, args);

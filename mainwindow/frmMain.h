@@ -73,7 +73,7 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   void CloseProgram();
   // Termination signals end the program as a close does, and the session
   // manager's request to save data gets the settings written. Called by main
-  // for the one window of the run (the reaction keeps this window).
+  // for the one window of the run (the reaction holds the window weakly).
   void WatchSessionEnd();
 
   // ---- Control handlers (public so that tests can drive them) -------------------

@@ -80,7 +80,7 @@ void frmMain::CloseProgram() {
 
 // A signal is answered from the message loop, so it ends the program at the
 // next yield (inside a search, an animation or a modal window too) and never
-// inside a save, which does not yield. The session manager's request to save
+// while a file is written, which does not yield. The session manager's request to save
 // only has the settings written (nothing may be asked or ended there); the
 // Die that may follow closes the window, which ends the program.
 void frmMain::WatchSessionEnd() {

@@ -42,14 +42,19 @@ class TrialPass {
 
 }  // namespace
 
+// Every command has its rule, at the place of its number.
+static_assert([] {
+  std::size_t i = 0;
+  for (const auto& rule : frmMain::BusyRules)
+    if (std::size_t(rule.command) != i++) return false;
+  return i == std::size_t(frmMain::Command::Stop) + 1;
+}());
+
 frmMain::Refusal frmMain::BusyRefusal(Command command) const {
-  for (const BusyRule& rule : BusyRules) {
-    if (rule.command != command) continue;
-    const Refusal thinking = Thinking ? rule.whileThinking : Refusal::None;
-    const Refusal busy = BoardBusy() ? rule.whileBoardBusy : Refusal::None;
-    return std::max(thinking, busy);
-  }
-  return Refusal::None;
+  const BusyRule& rule = BusyRules[std::size_t(command)];
+  const Refusal thinking = Thinking ? rule.whileThinking : Refusal::None;
+  const Refusal busy = BoardBusy() ? rule.whileBoardBusy : Refusal::None;
+  return std::max(thinking, busy);
 }
 
 bool frmMain::RefusedWhileBusy(Command command) {

@@ -39,7 +39,9 @@ def check(condition, message):
 def program_environment(display, folder):
     env = dict(os.environ)
     for name in ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                 "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME"):
+                 "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME",
+                 # Not the caller's desktop session: its session manager and bus.
+                 "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS"):
         env.pop(name, None)
     runtime = os.path.join(folder, "runtime")
     os.makedirs(runtime, mode=0o700)
@@ -50,7 +52,7 @@ def program_environment(display, folder):
 
 def read_settings(env):
     path = os.path.join(env["XDG_CONFIG_HOME"], SETTINGS_FILE)
-    check(os.path.isfile(path), "no settings file %r after the close" % path)
+    check(os.path.isfile(path), "no settings file %r at the end of the run" % path)
     parser = configparser.ConfigParser(interpolation=None)
     parser.optionxform = str
     parser.read(path, encoding="utf-8")

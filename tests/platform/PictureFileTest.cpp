@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstdint>
@@ -161,6 +162,8 @@ TEST(PictureFileTest, PicturesUpTo16384PixelsASideAreTaken) {
     EXPECT_EQ(platform::LoadPicture(path, out), c.taken);
     EXPECT_EQ(out, c.taken ? picture : kept);
   }
+  // A 16384 x 16384 picture in RGB32 needs 1 GiB: Qt's own limit lets it by.
+  EXPECT_GE(QImageReader::allocationLimit(), 1024);
 }
 
 // A PNG that declares 50000 x 50000 is refused from its header, before Qt is

@@ -318,8 +318,8 @@ TEST(SettingsFolderTest, WithoutHomeTheStoreGoesToTheHomeOfThePasswordDatabase) 
   const QString home = QFile::decodeName(entry->pw_dir);
   const QString app = QStringLiteral("Store ") + UniqueKey();
   const QString expected = QDir(home).filePath(".config/" + app + ".ini");
-  const bool hadConfig = QFileInfo(QDir(home).filePath(".config")).isDir();
-  // In a child, so that the test's own environment stays as it is.
+  // In a child, so that the test's own environment stays as it is. Only the
+  // path is compared: nothing is written into the real home.
   EXPECT_EXIT(
       {
         unsetenv("HOME");
@@ -327,14 +327,7 @@ TEST(SettingsFolderTest, WithoutHomeTheStoreGoesToTheHomeOfThePasswordDatabase) 
         if (platform::SettingsFilePath(app) != expected) std::_Exit(1);
         setenv("XDG_CONFIG_HOME", "relative/folder", 1);
         if (platform::SettingsFilePath(app) != expected) std::_Exit(2);
-        platform::SaveSetting(app, "Main", "Sound", "False");
-        platform::FlushSettings(app);
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "");
-  EXPECT_EQ(ReadAll(expected), "[Main]\nSound=False\n");
-  EXPECT_FALSE(QFile::exists("/.config/" + app + ".ini") && home != "/");
-  EXPECT_FALSE(QFile::exists("relative/folder/" + app + ".ini"));
-  QFile::remove(expected);
-  if (!hadConfig) QDir(home).rmdir(".config");
 }

@@ -2,10 +2,10 @@
 // the game: at the next yield the settings are written and the program ends
 // with status 0, and no more of the game runs. A save does not yield, so a
 // signal during it waits until the file is complete. Each case runs in a
-// child process that sends the signal to itself.
+// child process (a fresh run of this program) that sends the signal to
+// itself, so that no thread of this one is copied mid-way into it.
 #include <QDir>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
@@ -46,7 +46,7 @@ const Moment Moments[] = {
 class SessionEndDeathTest : public MainWindowTest, public testing::WithParamInterface<Moment> {};
 
 TEST_P(SessionEndDeathTest, TheSignalWritesTheSettingsAndEndsAtTheNextYield) {
-  GTEST_FLAG_SET(death_test_style, "fast");  // the child shares the store
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const Moment& moment = GetParam();
   Open();
   Players(moment.white, moment.black);
@@ -85,9 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Moments, SessionEndDeathTest, testing::ValuesIn(Moments
 using SaveSessionEndDeathTest = MainWindowTest;
 
 TEST_F(SaveSessionEndDeathTest, ASignalDuringASaveEndsTheProgramOnlyAfterTheFileIsComplete) {
-  GTEST_FLAG_SET(death_test_style, "fast");
-  QTemporaryDir folder;
-  const QString path = QDir(folder.path()).filePath("g.sav");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A folder the child, a fresh run of this program, finds too.
+  QDir folder(qEnvironmentVariable("VR_TEST_FOLDER") + "/signal-during-save");
+  folder.removeRecursively();
+  ASSERT_TRUE(folder.mkpath("."));
+  const QString path = folder.filePath("g.sav");
   Open();
   Players("Human", "Human");
   Click(3, 4);
@@ -108,8 +111,8 @@ TEST_F(SaveSessionEndDeathTest, ASignalDuringASaveEndsTheProgramOnlyAfterTheFile
       },
       testing::ExitedWithCode(0), "");
   EXPECT_EQ(QFileInfo(path).size(), 3 * 128);
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-            QStringList{"g.sav"});
+  EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"g.sav"});
+  folder.removeRecursively();
 }
 
 }  // namespace

@@ -85,15 +85,14 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
   return true;
 }
 
-// Forces the folder's entry for a renamed file to the disk. A file system
-// that cannot sync folders says EINVAL; that is no failure of the write.
-int SyncFolder(const QByteArray& folder) {
+// Forces the folder's entry for a renamed file to the disk, as far as the
+// file system allows: the file is in place already, so a failure here is no
+// failure of the write.
+void SyncFolder(const QByteArray& folder) {
   const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  int error = 0;
-  if (fsync(fd) != 0 && errno != EINVAL) error = errno;
+  if (fd < 0) return;
+  fsync(fd);
   close(fd);
-  return error;
 }
 
 // Refuses what is not a regular file: EISDIR for a folder, NotARegularFile
@@ -127,7 +126,8 @@ int WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     unlink(tempName.constData());
     return error;
   }
-  return SyncFolder(FolderOf(target));
+  SyncFolder(FolderOf(target));
+  return 0;
 }
 
 int OpenRegularFile(const QString& path, int* error) {

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 
 namespace platform {
 
@@ -35,23 +34,32 @@ class FileSizeSignalIgnored {
   struct sigaction saved_ {};
 };
 
-// The file a name stands for: a symbolic link is followed, so that writing
-// replaces the file it names and the link stays.
-QByteArray ResolvedTarget(const QByteArray& name) {
-  struct stat info {};
-  if (lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
-  char* resolved = realpath(name.constData(), nullptr);
-  if (resolved == nullptr) return name;
-  const QByteArray target(resolved);
-  std::free(resolved);
-  return target;
-}
-
 QByteArray FolderOf(const QByteArray& target) {
   const qsizetype slash = target.lastIndexOf('/');
   if (slash < 0) return ".";
   if (slash == 0) return "/";
   return target.left(slash);
+}
+
+// The most links followed from one name, as the kernel does.
+constexpr int MaxLinks = 40;
+
+// The file a name stands for: a chain of symbolic links is followed, so that
+// writing replaces the file it names and the links stay. A link's target is
+// taken against the link's folder and need not exist yet. Returns 0, or
+// ELOOP for a chain that does not end.
+int ResolveTarget(QByteArray& name) {
+  for (int links = 0; links <= MaxLinks; ++links) {
+    struct stat info {};
+    if (lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+    char target[PATH_MAX];
+    const ssize_t length = readlink(name.constData(), target, sizeof target);
+    if (length < 0) return errno;
+    if (size_t(length) >= sizeof target) return ENAMETOOLONG;
+    const QByteArray next(target, length);
+    name = next.startsWith('/') ? next : FolderOf(name) + '/' + next;
+  }
+  return ELOOP;
 }
 
 // Creates a new file beside target, named after it with a random ending.
@@ -106,17 +114,26 @@ int RegularFileCheck(const struct stat& info) {
 
 int WriteFileAtomically(const QString& path, const QByteArray& bytes) {
   const FileSizeSignalIgnored signalIgnored;
-  const QByteArray target = ResolvedTarget(QFile::encodeName(path));
+  QByteArray target = QFile::encodeName(path);
   if (target.isEmpty()) return ENOENT;
+  if (const int error = ResolveTarget(target); error != 0) return error;
+
+  // Only a regular file the user may write is replaced: renaming over it
+  // needs no more than a writable folder, so its own permission is asked
+  // first. A FIFO or a device is refused unopened.
+  struct stat earlier {};
+  const bool exists = stat(target.constData(), &earlier) == 0;
+  if (exists) {
+    if (const int error = RegularFileCheck(earlier); error != 0) return error;
+    if (access(target.constData(), W_OK) != 0) return errno;
+  }
 
   QByteArray tempName;
   const int fd = CreateBeside(target, tempName);
   if (fd < 0) return errno;
 
   // The replacement keeps the permissions of the file it replaces.
-  struct stat earlier {};
-  if (stat(target.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode))
-    fchmod(fd, earlier.st_mode & 07777);
+  if (exists) fchmod(fd, earlier.st_mode & 07777);
 
   int error = 0;
   if (!WriteAll(fd, bytes.constData(), bytes.size()) || fsync(fd) != 0) error = errno;

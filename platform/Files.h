@@ -1,28 +1,34 @@
 #pragma once
-// Whole-file reading and writing that can neither block the window nor lose
-// an earlier file: saved games and the settings store go through these.
+// Whole-file reading and writing that never waits on a FIFO or a device and
+// never loses an earlier file: saved games and the settings store go through
+// these.
 
 #include <QByteArray>
 #include <QString>
 
 namespace platform {
 
-// The errno value ReadRegularFile gives for a name that is there but is
-// neither a regular file nor a folder (a FIFO, a device, a socket).
+// A result code of these functions (not an errno value) for a name that is
+// there but is neither a regular file nor a folder (a FIFO, a device, a
+// socket).
 constexpr int NotARegularFile = -1;
 
-// Puts bytes in place of the file at path (a symbolic link is followed to
-// the file it names): the bytes are written to a new file beside it, forced
-// to the disk and then renamed over it. Returns 0 on success, otherwise the
-// errno value of the step that failed; the earlier file is then left as it
-// was and the new file is removed. A file-size limit makes the write fail
+// Puts bytes in place of the file at path (symbolic links are followed to
+// the file they name, which need not exist yet): the bytes are written to a
+// new file beside it, forced to the disk and then renamed over it. Only a
+// regular file the user may write is replaced: EISDIR for a folder,
+// NotARegularFile for anything else, EACCES for a file without write
+// permission. Returns 0 on success, otherwise the errno value of the step
+// that failed (or NotARegularFile); the earlier file is then left as it was
+// and the new file is removed. A file-size limit makes the write fail
 // (SIGXFSZ is ignored meanwhile) instead of ending the program.
 int WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Opens a regular file for reading without waiting: anything else is refused
 // before it is opened (EISDIR for a folder, NotARegularFile otherwise) and
 // again on what was opened, in case the name changed meanwhile. Returns the
-// descriptor, or -1 with the reason in error when given.
+// descriptor, or -1 with the reason (an errno value or NotARegularFile) in
+// error when given.
 int OpenRegularFile(const QString& path, int* error = nullptr);
 
 // Reads up to maxBytes of a regular file into bytes. Anything else is refused

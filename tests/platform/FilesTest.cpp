@@ -1,13 +1,16 @@
 // Whole-file writing and reading: a write that fails leaves the earlier file
 // and nothing else, a name that is no regular file is refused unread.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 
 #include "FileTraps.h"
 #include "Files.h"
@@ -66,6 +69,90 @@ TEST_F(FilesTest, AWriteThatFailsLeavesTheEarlierFileAndNothingElse) {
   }
   chmod(QFile::encodeName(Path("locked")), 0700);
   EXPECT_EQ(platform::WriteFileAtomically(Path("missing/g.sav"), "x"), ENOENT);
+}
+
+// A link's target is taken against the link's own folder and need not exist:
+// the file is made where the chain of links ends, and the links stay.
+TEST_F(FilesTest, AWriteThroughLinksToAMissingFileMakesTheFileTheyName) {
+  ASSERT_TRUE(QDir().mkdir(Path("sub")));
+  ASSERT_EQ(symlink("sub/inner", QFile::encodeName(Path("outer"))), 0);
+  ASSERT_EQ(symlink("deep.ini", QFile::encodeName(Path("sub/inner"))), 0);
+  ASSERT_EQ(symlink(QFile::encodeName(Path("absent.sav")), QFile::encodeName(Path("abs"))), 0);
+  ASSERT_EQ(symlink("round", QFile::encodeName(Path("about"))), 0);
+  ASSERT_EQ(symlink("about", QFile::encodeName(Path("round"))), 0);
+
+  EXPECT_EQ(platform::WriteFileAtomically(Path("outer"), "chained"), 0);
+  EXPECT_EQ(ReadAll(Path("sub/deep.ini")), "chained");
+  EXPECT_EQ(platform::WriteFileAtomically(Path("abs"), "absolute"), 0);
+  EXPECT_EQ(ReadAll(Path("absent.sav")), "absolute");
+  EXPECT_EQ(platform::WriteFileAtomically(Path("round"), "x"), ELOOP);
+
+  for (const char* link : {"outer", "sub/inner", "abs", "about", "round"})
+    EXPECT_TRUE(QFileInfo(Path(link)).isSymLink()) << link;
+  EXPECT_EQ(Listing(), QStringList({"about", "abs", "absent.sav", "outer", "round", "sub"}));
+  EXPECT_EQ(QDir(Path("sub")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+            QStringList({"deep.ini", "inner"}));
+}
+
+// A FIFO, a socket or a folder, named or linked to, is refused as it stands:
+// nothing opens the FIFO, nothing is put beside it.
+TEST_F(FilesTest, OnlyARegularFileIsReplaced) {
+  ASSERT_TRUE(QDir().mkdir(Path("folder")));
+  ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo")), 0600), 0);
+  ASSERT_EQ(symlink("fifo", QFile::encodeName(Path("to-fifo"))), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray socketName = QFile::encodeName(Path("socket"));
+  ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const QStringList listing = Listing();
+
+  const std::pair<const char*, int> cases[] = {{"folder", EISDIR},
+                                               {"fifo", platform::NotARegularFile},
+                                               {"to-fifo", platform::NotARegularFile},
+                                               {"socket", platform::NotARegularFile}};
+  for (const auto& [name, error] : cases) {
+    SCOPED_TRACE(name);
+    alarm(10);  // a write that opens the FIFO ends the test instead of hanging it
+    EXPECT_EQ(platform::WriteFileAtomically(Path(name), "x"), error);
+    alarm(0);
+  }
+  close(listener);
+  EXPECT_EQ(Listing(), listing);
+  struct stat info {};
+  ASSERT_EQ(lstat(QFile::encodeName(Path("fifo")), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(lstat(socketName.constData(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  EXPECT_TRUE(QFileInfo(Path("to-fifo")).isSymLink());
+}
+
+// Renaming over a file needs only a writable folder; a file the user may not
+// write is refused all the same. Root may write anything, so the write runs
+// in a child that gives up root for an ordinary user first.
+TEST(FilesDeathTest, AFileWithoutWritePermissionIsNotReplaced) {
+  QTemporaryDir dir;
+  const QString readOnly = dir.filePath("read-only.sav");
+  const QString fresh = dir.filePath("fresh.sav");
+  WriteAll(readOnly, "earlier");
+  ASSERT_EQ(chmod(QFile::encodeName(readOnly), 0444), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(dir.path()), 0777), 0);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(100);
+        // The folder takes a new file from this user: only the file's own
+        // permission stands in the way.
+        if (platform::WriteFileAtomically(fresh, "new") != 0) std::_Exit(101);
+        std::_Exit(platform::WriteFileAtomically(readOnly, "replaced"));
+      },
+      testing::ExitedWithCode(EACCES), "");
+  EXPECT_EQ(ReadAll(readOnly), "earlier");
+  EXPECT_EQ(ReadAll(fresh), "new");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+            QStringList({"fresh.sav", "read-only.sav"}));
 }
 
 TEST(FilesDeathTest, AFileSizeLimitDoesNotEndTheProgram) {

@@ -281,16 +281,22 @@ TEST_F(SavedGames, AFailedSaveIsReportedAndKeepsTheEarlierFile) {
   const QString longName = QString(251, QLatin1Char('g')) + ".sav";
   const QByteArray earlier = QByteArray(2 * RecordSize, 'E');
   WriteAll(Path(longName), earlier);
+  ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo.sav")), 0600), 0);
+  ASSERT_TRUE(QDir().mkdir(Path("folder.sav")));
   const QStringList listing = Listing();
 
   const std::pair<QString, const char*> cases[] = {
       {QStringLiteral("plain/game.sav"), "is not a folder"},
       {QStringLiteral("missing/game.sav"), "The folder does not exist."},
+      {QStringLiteral("fifo.sav"), "It is not a regular file."},
+      {QStringLiteral("folder.sav"), "It is a folder, not a file."},
       {longName, ""}};  // the reason is the system's
   for (const auto& [name, reason] : cases) {
     SCOPED_TRACE(name.toStdString());
     boxes.clear();
+    alarm(10);  // a save that opens the FIFO ends the test instead of hanging it
     Save(Path(name));
+    alarm(0);
     ExpectOneError(QDir::toNativeSeparators(Path(name)));
     EXPECT_TRUE(boxes[0].text.contains("could not be saved"));
     EXPECT_TRUE(boxes[0].text.contains(reason)) << boxes[0].text.toStdString();
@@ -299,6 +305,9 @@ TEST_F(SavedGames, AFailedSaveIsReportedAndKeepsTheEarlierFile) {
   }
   EXPECT_EQ(ReadAll(Path(longName)), earlier);
   EXPECT_EQ(ReadAll(Path("plain")), "not a folder");
+  struct stat fifo {};
+  ASSERT_EQ(lstat(QFile::encodeName(Path("fifo.sav")), &fifo), 0);
+  EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
 }
 
 struct BadFile {

@@ -234,13 +234,15 @@ void SetEndProgramHook(EndProgramHook hook);
 // ---- Termination signals -------------------------------------------------------------
 // From this call on, SIGTERM, SIGINT and SIGHUP no longer end the process: each
 // is held until the message loop runs the reaction given to OnTerminationSignal.
-// Call it first thing in main; a signal that arrives before that ends the
-// process the default way.
+// A second signal before that (the program hangs) ends the process the
+// default way, and a signal that was ignored (nohup) stays ignored. Call it
+// first thing in main; a signal that arrives before that ends the process the
+// default way.
 void CatchTerminationSignals();
 // Sets the reaction to a caught termination signal (it replaces an earlier
 // one). It runs from the message loop, at the next yield or in a modal
-// window's loop, never inside code that does not yield; signals that arrive
-// before it runs are answered by one call. Needs the application object.
+// window's loop, never inside code that does not yield. Needs the
+// application object.
 void OnTerminationSignal(std::function<void()> reaction);
 
 // ---- Trace -------------------------------------------------------------------------

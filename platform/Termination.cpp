@@ -1,7 +1,10 @@
 // The end of the session from outside the window: SIGTERM, SIGINT and SIGHUP.
 // The handler only writes one byte into a pipe; a socket notifier on the
 // pipe's read end runs the reaction from the message loop, so the reaction
-// runs between two events and never inside code that does not yield.
+// runs between two events and never inside code that does not yield. A
+// second signal while the first is still unanswered (the program hangs)
+// ends the process the default way. A signal ignored when the program
+// started (nohup) stays ignored.
 #include "Platform.h"
 
 #include <QCoreApplication>
@@ -21,6 +24,9 @@ constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int pipeEnds[2] = {-1, -1};
 
+// Set by the handler, cleared when the message loop takes the signal.
+volatile sig_atomic_t unanswered = 0;
+
 std::function<void()>& Reaction() {
   static std::function<void()> reaction;
   return reaction;
@@ -31,8 +37,19 @@ QPointer<QSocketNotifier>& Notifier() {
   return notifier;
 }
 
-extern "C" void OnSignal(int) {
+extern "C" void OnSignal(int number) {
   const int saved = errno;
+  if (unanswered) {
+    // Delivered with its default action once this handler returns.
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(number, &fallback, nullptr);
+    raise(number);
+    errno = saved;
+    return;
+  }
+  unanswered = 1;
   const char byte = 1;
   // A full pipe already holds an unanswered signal; nothing is lost.
   [[maybe_unused]] const ssize_t written = write(pipeEnds[1], &byte, 1);
@@ -43,6 +60,7 @@ void Drain() {
   char bytes[64];
   while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
   }
+  unanswered = 0;
 }
 
 }  // namespace
@@ -54,7 +72,11 @@ void CatchTerminationSignals() {
   sigemptyset(&action.sa_mask);
   for (const int s : Signals) sigaddset(&action.sa_mask, s);
   action.sa_flags = SA_RESTART;
-  for (const int s : Signals) sigaction(s, &action, nullptr);
+  for (const int s : Signals) {
+    struct sigaction earlier = {};
+    if (sigaction(s, nullptr, &earlier) == 0 && earlier.sa_handler == SIG_IGN) continue;
+    sigaction(s, &action, nullptr);
+  }
 }
 
 void OnTerminationSignal(std::function<void()> reaction) {

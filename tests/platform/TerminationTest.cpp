@@ -15,6 +15,8 @@ namespace {
 class TerminationTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
+    // Whatever the test runner left ignored, each signal starts caught.
+    for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
     platform::CatchTerminationSignals();
     reaction.Set([this] { ++reactions; });
   }
@@ -50,13 +52,9 @@ INSTANTIATE_TEST_SUITE_P(EachSignal, TerminationTest, ::testing::Values(SIGTERM,
 
 using TerminationSequenceTest = TerminationTest;
 
-TEST_F(TerminationSequenceTest, SignalsBeforeOneYieldGetOneAnswerAndALaterSignalItsOwn) {
-  Send(SIGTERM);
-  Send(SIGHUP);
+TEST_F(TerminationSequenceTest, ASignalAfterTheAnswerGetsAnAnswerOfItsOwn) {
   Send(SIGTERM);
   YieldUntilAnswered(1);
-  for (int i = 0; i < 100; ++i) platform::Yield();
-  EXPECT_EQ(reactions, 1);
   Send(SIGINT);
   YieldUntilAnswered(2);
   EXPECT_EQ(reactions, 2);
@@ -80,6 +78,48 @@ TEST(TerminationDeathTest, TheReactionCanEndTheProgram) {
         kill(getpid(), SIGTERM);
         for (int i = 0; i < 100000; ++i) platform::Yield();
         std::exit(1);
+      },
+      ::testing::ExitedWithCode(5), "");
+}
+
+// A program that hangs never answers: a second signal before the answer ends
+// the process the default way, by the second signal.
+TEST(TerminationDeathTest, ASecondSignalBeforeTheAnswerEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::pair<int, int> pairs[] = {{SIGTERM, SIGTERM}, {SIGHUP, SIGINT}};
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(sigabbrev_np(second));
+    EXPECT_EXIT(
+        {
+          for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+          platform::CatchTerminationSignals();
+          platform::OnTerminationSignal([] { platform::EndProgram(5); });
+          kill(getpid(), first);
+          kill(getpid(), second);
+          std::_Exit(1);
+        },
+        ::testing::KilledBySignal(second), "");
+  }
+}
+
+// Started with nohup: SIGHUP stays ignored, the others are caught.
+TEST(TerminationDeathTest, AnIgnoredSignalStaysIgnored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGHUP, SIG_IGN);
+        std::signal(SIGTERM, SIG_DFL);
+        platform::CatchTerminationSignals();
+        platform::OnTerminationSignal([] { std::_Exit(2); });
+        kill(getpid(), SIGHUP);
+        for (int i = 0; i < 1000; ++i) platform::Yield();
+        struct sigaction hangUp = {};
+        sigaction(SIGHUP, nullptr, &hangUp);
+        if (hangUp.sa_handler != SIG_IGN) std::_Exit(3);
+        platform::OnTerminationSignal([] { platform::EndProgram(5); });
+        kill(getpid(), SIGTERM);
+        for (int i = 0; i < 100000; ++i) platform::Yield();
+        std::_Exit(1);
       },
       ::testing::ExitedWithCode(5), "");
 }

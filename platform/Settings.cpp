@@ -22,11 +22,11 @@ namespace {
 // A larger file is not read, and not replaced either.
 constexpr qint64 MaxFileBytes = 1 << 20;
 
-// The user's home folder: $HOME, or the password database's entry when it
-// is not set.
+// The user's home folder: $HOME when it is an absolute path, otherwise (not
+// set, empty or relative) the password database's entry.
 QString HomeFolder() {
   const QString home = qEnvironmentVariable("HOME");
-  if (!home.isEmpty()) return home;
+  if (QDir::isAbsolutePath(home)) return home;
   if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
     return QFile::decodeName(entry->pw_dir);
   return QString();
@@ -38,7 +38,7 @@ QString ConfigFolder() {
   const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (QDir::isAbsolutePath(config)) return config;
   const QString home = HomeFolder();
-  if (home.isEmpty() || !QDir::isAbsolutePath(home)) return QString();
+  if (!QDir::isAbsolutePath(home)) return QString();
   return QDir(home).filePath(QStringLiteral(".config"));
 }
 

@@ -331,3 +331,24 @@ TEST(SettingsFolderTest, WithoutHomeTheStoreGoesToTheHomeOfThePasswordDatabase) 
       },
       testing::ExitedWithCode(0), "");
 }
+
+// A home that is empty or relative is no home: the password database's entry
+// stands in for it, as for a home not set. Only the path is asked for, so
+// nothing is written into the real home.
+TEST(SettingsFolderTest, AnEmptyOrRelativeHomeGivesWayToThePasswordDatabase) {
+  const passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  const QString expected = QDir(QFile::decodeName(entry->pw_dir)).filePath(".config/App.ini");
+  // In a child, so that the test's own environment stays as it is.
+  EXPECT_EXIT(
+      {
+        unsetenv("XDG_CONFIG_HOME");
+        int failed = 0;
+        for (const char* home : {"", "relative/home", "."}) {
+          setenv("HOME", home, 1);
+          failed = failed * 2 + (platform::SettingsFilePath("App") != expected);
+        }
+        std::_Exit(failed);
+      },
+      testing::ExitedWithCode(0), "");
+}

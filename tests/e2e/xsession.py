@@ -9,6 +9,7 @@ import ctypes
 import os
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -18,6 +19,14 @@ from xwd import parse as parse_xwd
 
 SCREEN_WIDTH = 1280
 SCREEN_HEIGHT = 1024
+
+
+def _default_signals():
+    """In the program's process before it starts: the termination signals as
+    a desktop gives them, even when this test was started with them ignored
+    (a background job of a shell ignores SIGINT, nohup SIGHUP)."""
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(number, signal.SIG_DFL)
 
 
 class TestFailure(Exception):
@@ -140,7 +149,7 @@ class Program:
         log.write(b"---- start ----\n")
         log.flush()
         self._proc = subprocess.Popen([self.path], env=self.env, stdin=subprocess.DEVNULL,
-                                      stdout=log, stderr=log)
+                                      stdout=log, stderr=log, preexec_fn=_default_signals)
         log.close()
         return self
 

@@ -26,6 +26,13 @@ struct Moment {
   bool (*now)(const frmMain& window, int yields);
 };
 
+// The signals as a desktop gives them, even when the test run was started
+// with some ignored (a background job of a shell ignores SIGINT), which the
+// program would respect.
+void DefaultTerminationSignals() {
+  for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+}
+
 void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 
 void PlayC4(frmMain& window) { window.picBoard_MouseUp(1, 2 * 52 + 26, 3 * 52 + 26); }
@@ -64,6 +71,7 @@ TEST_P(SessionEndDeathTest, TheSignalWritesTheSettingsAndEndsAtTheNextYield) {
   };
   EXPECT_EXIT(
       {
+        DefaultTerminationSignals();
         platform::CatchTerminationSignals();
         window->WatchSessionEnd();
         moment.start(*window);
@@ -103,6 +111,7 @@ TEST_F(SaveSessionEndDeathTest, ASignalDuringASaveEndsTheProgramOnlyAfterTheFile
   });
   EXPECT_EXIT(
       {
+        DefaultTerminationSignals();
         platform::CatchTerminationSignals();
         window->WatchSessionEnd();
         window->btnSave_Click();

@@ -112,7 +112,9 @@ QFont Font(const QString& family, double pointSize, bool bold = false,
 // ---- Message loop, clock, beep -----------------------------------------------
 // Processes the pending window events once, then returns.
 void Yield();
-// Milliseconds from a monotonic clock.
+// Nanoseconds from a monotonic clock, at its full resolution.
+int64_t MonotonicNs();
+// The same clock in whole milliseconds, truncated.
 int64_t MonotonicMs();
 // The system beep.
 void Beep();

@@ -35,5 +35,8 @@ int main(int argc, char** argv) {
     else
       platform::PlayWave(sound, true);
   }
+  // Closing the device lets the driver finish writing its last buffer before
+  // the program ends.
+  platform::SetSoundDeviceRate(rate);
   return 0;
 }

@@ -138,6 +138,9 @@ bool PlayWaveData(const QByteArray& wav, bool wait);
 // sound chooses the driver afresh and opens a device at that sample rate
 // (44,100 Hz unless set).
 void SetSoundDeviceRate(int hz);
+// After a failure to open a device, the next attempt waits this long (30 s
+// unless set); sounds meanwhile are dropped.
+void SetSoundRetryInterval(int64_t ms);
 // The open device's sample rate; 0 while there is none.
 int SoundDeviceRate();
 // Sample frames of the named sound as handed to the device (opening it if

@@ -313,7 +313,8 @@ TEST_F(SoundDeviceTest, OpeningTheDeviceSaysNothingOnTheTerminal) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(MakeWave(silence));
   file.close();
-  const QStringList args{"--reopen", "44100", file.fileName(), file.fileName(), "down"};
+  // Retried at every sound.
+  const QStringList args{"--retry-after", "0", "44100", file.fileName(), file.fileName(), "down"};
   for (const QString& driver : {QString(), QString("alsa")}) {
     const ProbeResult run = RunProbe(driver, dir.filePath("unused.raw"), args);
     EXPECT_EQ(run.exitCode, 0) << driver.toStdString();
@@ -321,14 +322,30 @@ TEST_F(SoundDeviceTest, OpeningTheDeviceSaysNothingOnTheTerminal) {
   }
 }
 
+// No device at the first sound; the disk driver is there from the second on,
+// and the sound layer is not told. Once the retry interval has passed, the
+// next sound tries again, finds it and plays whole; within the interval
+// nothing is tried and the sound is dropped.
 TEST_F(SoundDeviceTest, ADeviceThatTurnsUpLaterIsUsed) {
   const QString down = SteadyFixtures()[1];
   const QString disk = dir.filePath("device.raw");
-  const ProbeResult run = RunProbe("alsa", disk, {"--then", "disk", "44100", down, down});
-  ASSERT_EQ(run.exitCode, 0);
-  QFile played(disk);
-  ASSERT_TRUE(played.open(QIODevice::ReadOnly));
-  const std::vector<int64_t> runs = Runs(played.readAll());
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_NEAR(runs[0], FramesAt(fixtures[1].frames, fixtures[1].rate, 44100), 2);
+  struct Case {
+    const char* retryAfterMs;
+    const char* pauseMs;
+    size_t played;
+  };
+  for (const Case& c : {Case{"50", "100", 1}, Case{"600000", "0", 0}}) {
+    QFile::remove(disk);
+    const ProbeResult run =
+        RunProbe("alsa", disk, {"--retry-after", c.retryAfterMs, "--then", "disk", "--pause",
+                                c.pauseMs, "44100", down, down});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile played(disk);
+    const std::vector<int64_t> runs =
+        played.open(QIODevice::ReadOnly) ? Runs(played.readAll()) : std::vector<int64_t>{};
+    ASSERT_EQ(runs.size(), c.played) << "retry after " << c.retryAfterMs << " ms";
+    if (c.played > 0) {
+      EXPECT_NEAR(runs[0], FramesAt(fixtures[1].frames, fixtures[1].rate, 44100), 2);
+    }
+  }
 }

@@ -218,8 +218,17 @@ struct ProbeResult {
   QByteArray errors;  // what it printed on the standard error stream
 };
 
+void WriteFile(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(text), text.size());
+}
+
 // Runs the sound probe (probe/SoundProbe.cpp) with SDL_AUDIODRIVER set to
 // `driver`, or unset when it is empty, and the disk driver's output in `disk`.
+// Apart from the disk driver it finds no device, whatever this machine has:
+// the sound servers' addresses lead nowhere, no server is started, and the
+// ALSA library reads a configuration that names no device.
 ProbeResult RunProbe(const QString& driver, const QString& disk, const QStringList& args) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("SDL_AUDIODRIVER");
@@ -230,6 +239,13 @@ ProbeResult RunProbe(const QString& driver, const QString& disk, const QStringLi
   const QString folder = QFileInfo(disk).absolutePath();
   env.insert("XDG_RUNTIME_DIR", folder);
   env.insert("HOME", folder);
+  env.insert("PULSE_SERVER", "unix:" + folder + "/no-pulse-server");
+  env.insert("PIPEWIRE_REMOTE", folder + "/no-pipewire-server");
+  WriteFile(folder + "/pulse-client.conf", "autospawn = no\n");
+  env.insert("PULSE_CLIENTCONFIG", folder + "/pulse-client.conf");
+  WriteFile(folder + "/alsa.conf", "");
+  env.insert("ALSA_CONFIG_PATH", folder + "/alsa.conf");
+  env.remove("AUDIODEV");  // a device name for ALSA, a device file for OSS
   QProcess probe;
   probe.setProcessEnvironment(env);
   probe.start(VR_SOUND_PROBE, args);
@@ -302,9 +318,9 @@ TEST_F(SoundDeviceTest, DiskDriverReceivesEverySampleOfEachSound) {
   }
 }
 
-// This machine may have no sound card and no sound server; whatever it has,
-// failing to open a device prints nothing, at the first sound and at every
-// retry, and the program goes on.
+// With no sound device, failing to open one prints nothing, at the first sound
+// and at every retry, and the program goes on. The ALSA library, tried on its
+// own or after the sound servers, would say that it finds no device.
 TEST_F(SoundDeviceTest, OpeningTheDeviceSaysNothingOnTheTerminal) {
   WaveSpec silence;
   silence.steady = true;

@@ -1,7 +1,6 @@
 // Sound effects, the animation pause and the two sound buttons. The callers
 // test SoundOn before every request.
 #include <QPushButton>
-#include <chrono>
 
 #include "frmMain.h"
 #include "modEffects.h"
@@ -18,11 +17,10 @@ void frmMain::PlaySoundCont(const QString& soundName) {
 
 void frmMain::Pause(int16_t milliseconds) {
   platform::Trace("pause", QString::number(milliseconds));
-  // Compared at the clock's own resolution: whole milliseconds, truncated,
-  // could end the wait up to one millisecond early.
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (Clock::now() < end) platform::Yield();
+  // Compared in nanoseconds: whole milliseconds, truncated, could end the
+  // wait up to one millisecond early.
+  const int64_t end = platform::MonotonicNs() + int64_t{milliseconds} * 1000000;
+  while (platform::MonotonicNs() < end) platform::Yield();
 }
 
 void frmMain::btnSound_Click() {

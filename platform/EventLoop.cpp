@@ -15,10 +15,12 @@ void Yield() {
   QCoreApplication::processEvents();
 }
 
-int64_t MonotonicMs() {
+int64_t MonotonicNs() {
   using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+int64_t MonotonicMs() { return MonotonicNs() / 1000000; }
 
 void Beep() {
   Trace("beep");

@@ -112,7 +112,9 @@ QFont Font(const QString& family, double pointSize, bool bold = false,
 // ---- Message loop, clock, beep -----------------------------------------------
 // Processes the pending window events once, then returns.
 void Yield();
-// Milliseconds from a monotonic clock.
+// Nanoseconds from a monotonic clock, at its full resolution.
+int64_t MonotonicNs();
+// The same clock in whole milliseconds, truncated.
 int64_t MonotonicMs();
 // The system beep.
 void Beep();
@@ -136,6 +138,9 @@ bool PlayWaveData(const QByteArray& wav, bool wait);
 // sound chooses the driver afresh and opens a device at that sample rate
 // (44,100 Hz unless set).
 void SetSoundDeviceRate(int hz);
+// After a failure to open a device, the next attempt waits this long (30 s
+// unless set); sounds meanwhile are dropped.
+void SetSoundRetryInterval(int64_t ms);
 // The open device's sample rate; 0 while there is none.
 int SoundDeviceRate();
 // Sample frames of the named sound as handed to the device (opening it if

@@ -90,6 +90,8 @@ class AudioOutput {
     failedAtMs_ = kNever;
   }
 
+  void SetRetryInterval(int64_t ms) { retryAfterMs_ = ms; }
+
   int Rate() const { return device_ != 0 ? spec_.freq : 0; }
 
   int64_t Frames(size_t bytes) const {
@@ -102,7 +104,6 @@ class AudioOutput {
   }
 
  private:
-  static constexpr int64_t kRetryAfterMs = 30000;
   static constexpr int kWaitStepMs = 2;
 
   bool Ready() {
@@ -110,7 +111,7 @@ class AudioOutput {
       Close();  // the device went away
     if (device_ != 0) return true;
     const int64_t now = MonotonicMs();
-    if (failedAtMs_ != kNever && now - failedAtMs_ < kRetryAfterMs) return false;
+    if (failedAtMs_ != kNever && now - failedAtMs_ < retryAfterMs_) return false;
     if (Open()) return true;
     failedAtMs_ = now;
     return false;
@@ -182,6 +183,7 @@ class AudioOutput {
   SDL_AudioSpec spec_{};
   int rate_ = 44100;
   int64_t failedAtMs_ = kNever;
+  int64_t retryAfterMs_ = 30000;
   QHash<QString, DeviceSound> converted_;  // by upper-case name, for the open device
 };
 
@@ -224,6 +226,8 @@ void PlayWave(const QString& name, bool wait) {
 }
 
 void SetSoundDeviceRate(int hz) { AudioOutput::Instance().Reopen(hz); }
+
+void SetSoundRetryInterval(int64_t ms) { AudioOutput::Instance().SetRetryInterval(ms); }
 
 int SoundDeviceRate() { return AudioOutput::Instance().Rate(); }
 

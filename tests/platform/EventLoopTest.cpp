@@ -33,6 +33,24 @@ TEST(ClockTest, MonotonicMsNeverGoesBack) {
   }
 }
 
+// The fine clock never goes back, reads finer than whole milliseconds (a
+// clock of whole milliseconds would let a pause end early), and is the clock
+// MonotonicMs truncates.
+TEST(ClockTest, MonotonicNsIsFineAndAgreesWithMonotonicMs) {
+  int64_t last = platform::MonotonicNs();
+  bool belowOneMs = false;
+  for (int i = 0; i < 1000; ++i) {
+    const int64_t ms = platform::MonotonicMs();
+    const int64_t now = platform::MonotonicNs();
+    EXPECT_GE(now, last);
+    EXPECT_LE(last / 1000000, ms);
+    EXPECT_LE(ms, now / 1000000);
+    belowOneMs = belowOneMs || now % 1000000 != 0;
+    last = now;
+  }
+  EXPECT_TRUE(belowOneMs);
+}
+
 TEST(BeepTest, Traces) {
   TraceRecorder trace;
   platform::Beep();

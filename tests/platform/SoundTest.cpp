@@ -218,8 +218,17 @@ struct ProbeResult {
   QByteArray errors;  // what it printed on the standard error stream
 };
 
+void WriteFile(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(text), text.size());
+}
+
 // Runs the sound probe (probe/SoundProbe.cpp) with SDL_AUDIODRIVER set to
 // `driver`, or unset when it is empty, and the disk driver's output in `disk`.
+// Apart from the disk driver it finds no device, whatever this machine has:
+// the sound servers' addresses lead nowhere, no server is started, and the
+// ALSA library reads a configuration that names no device.
 ProbeResult RunProbe(const QString& driver, const QString& disk, const QStringList& args) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("SDL_AUDIODRIVER");
@@ -230,6 +239,13 @@ ProbeResult RunProbe(const QString& driver, const QString& disk, const QStringLi
   const QString folder = QFileInfo(disk).absolutePath();
   env.insert("XDG_RUNTIME_DIR", folder);
   env.insert("HOME", folder);
+  env.insert("PULSE_SERVER", "unix:" + folder + "/no-pulse-server");
+  env.insert("PIPEWIRE_REMOTE", folder + "/no-pipewire-server");
+  WriteFile(folder + "/pulse-client.conf", "autospawn = no\n");
+  env.insert("PULSE_CLIENTCONFIG", folder + "/pulse-client.conf");
+  WriteFile(folder + "/alsa.conf", "");
+  env.insert("ALSA_CONFIG_PATH", folder + "/alsa.conf");
+  env.remove("AUDIODEV");  // a device name for ALSA, a device file for OSS
   QProcess probe;
   probe.setProcessEnvironment(env);
   probe.start(VR_SOUND_PROBE, args);
@@ -302,9 +318,9 @@ TEST_F(SoundDeviceTest, DiskDriverReceivesEverySampleOfEachSound) {
   }
 }
 
-// This machine may have no sound card and no sound server; whatever it has,
-// failing to open a device prints nothing, at the first sound and at every
-// retry, and the program goes on.
+// With no sound device, failing to open one prints nothing, at the first sound
+// and at every retry, and the program goes on. The ALSA library, tried on its
+// own or after the sound servers, would say that it finds no device.
 TEST_F(SoundDeviceTest, OpeningTheDeviceSaysNothingOnTheTerminal) {
   WaveSpec silence;
   silence.steady = true;
@@ -313,7 +329,8 @@ TEST_F(SoundDeviceTest, OpeningTheDeviceSaysNothingOnTheTerminal) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(MakeWave(silence));
   file.close();
-  const QStringList args{"--reopen", "44100", file.fileName(), file.fileName(), "down"};
+  // Retried at every sound.
+  const QStringList args{"--retry-after", "0", "44100", file.fileName(), file.fileName(), "down"};
   for (const QString& driver : {QString(), QString("alsa")}) {
     const ProbeResult run = RunProbe(driver, dir.filePath("unused.raw"), args);
     EXPECT_EQ(run.exitCode, 0) << driver.toStdString();
@@ -321,14 +338,30 @@ TEST_F(SoundDeviceTest, OpeningTheDeviceSaysNothingOnTheTerminal) {
   }
 }
 
+// No device at the first sound; the disk driver is there from the second on,
+// and the sound layer is not told. Once the retry interval has passed, the
+// next sound tries again, finds it and plays whole; within the interval
+// nothing is tried and the sound is dropped.
 TEST_F(SoundDeviceTest, ADeviceThatTurnsUpLaterIsUsed) {
   const QString down = SteadyFixtures()[1];
   const QString disk = dir.filePath("device.raw");
-  const ProbeResult run = RunProbe("alsa", disk, {"--then", "disk", "44100", down, down});
-  ASSERT_EQ(run.exitCode, 0);
-  QFile played(disk);
-  ASSERT_TRUE(played.open(QIODevice::ReadOnly));
-  const std::vector<int64_t> runs = Runs(played.readAll());
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_NEAR(runs[0], FramesAt(fixtures[1].frames, fixtures[1].rate, 44100), 2);
+  struct Case {
+    const char* retryAfterMs;
+    const char* pauseMs;
+    size_t played;
+  };
+  for (const Case& c : {Case{"50", "100", 1}, Case{"600000", "0", 0}}) {
+    QFile::remove(disk);
+    const ProbeResult run =
+        RunProbe("alsa", disk, {"--retry-after", c.retryAfterMs, "--then", "disk", "--pause",
+                                c.pauseMs, "44100", down, down});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile played(disk);
+    const std::vector<int64_t> runs =
+        played.open(QIODevice::ReadOnly) ? Runs(played.readAll()) : std::vector<int64_t>{};
+    ASSERT_EQ(runs.size(), c.played) << "retry after " << c.retryAfterMs << " ms";
+    if (c.played > 0) {
+      EXPECT_NEAR(runs[0], FramesAt(fixtures[1].frames, fixtures[1].rate, 44100), 2);
+    }
+  }
 }

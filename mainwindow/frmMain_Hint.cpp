@@ -16,7 +16,6 @@ void frmMain::btnHint_Click() {
     return;
   }
 
-  ClearPointers();
   PaintBoard();
   DrawCross();
   picBoard->SetPointer(platform::MousePointer::Hourglass);

@@ -60,14 +60,11 @@ void frmMain::ForwardOneMove() {
 }
 
 // After a step: the position with its last-move mark, and its squares offered
-// only when a human is to move.
+// only when a human is to move (the repaint has withdrawn the old offers).
 void frmMain::ShowSteppedPosition() {
   PaintBoard();
   DrawCross();
-  if (ComputerToMove())
-    ClearPointers();
-  else
-    SetPointers();
+  if (!ComputerToMove()) SetPointers();
 }
 
 void frmMain::btnUndo_Click() {

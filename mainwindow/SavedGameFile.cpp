@@ -100,6 +100,12 @@ DecodeResult Decode(const QByteArray& bytes) {
     result.error = QStringLiteral("The file holds no complete saved position.");
     return result;
   }
+  // A file whose first record is no position is something else altogether.
+  modAI::Board first;
+  if (!DecodeRecord(bytes.constData(), 1, first).isEmpty()) {
+    result.error = QStringLiteral("The file is not a saved game.");
+    return result;
+  }
   if (records > MaxRecords) {
     result.error =
         QStringLiteral("The file holds more than %1 positions, more than a game can hold.")
@@ -107,7 +113,8 @@ DecodeResult Decode(const QByteArray& bytes) {
     return result;
   }
   result.boards.resize(static_cast<size_t>(records));
-  for (qsizetype i = 0; i < records; ++i) {
+  result.boards[0] = first;
+  for (qsizetype i = 1; i < records; ++i) {
     const QString error = DecodeRecord(bytes.constData() + i * RecordSize, int(i) + 1,
                                        result.boards[static_cast<size_t>(i)]);
     if (!error.isEmpty()) {

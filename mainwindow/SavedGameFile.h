@@ -32,7 +32,10 @@ struct DecodeResult {
 // ignored); the file must hold 1..MaxRecords of them, and each must be a
 // sound position: squares '_', 'X' or 'O', ToMove 'X' or 'O', counts equal
 // to the squares, LastCol and LastRow within 0..8. Row 0, column 0 and the
-// filler are not checked; the boards get zero there.
+// filler are not checked; the boards get zero there. A file whose first
+// record is not such a position is no saved game at all and is refused as
+// that, whatever its length; the detailed reasons (too many records, which
+// position is damaged and how) are for a game that goes wrong further on.
 DecodeResult Decode(const QByteArray& bytes);
 
 // The number of bytes Decode needs to see to decide on any file: enough for

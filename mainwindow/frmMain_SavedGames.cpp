@@ -16,12 +16,28 @@ const QString SavedGamesFilter = QStringLiteral("Saved Games (*.sav)|*.SAV");
 
 QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// The name a chain of symbolic links ends at, which need not exist; path
+// itself when it is no link. A chain that does not end stops after as many
+// links as the system follows.
+QString LinkedName(const QString& path) {
+  QString name = path;
+  for (int links = 0; links < 40 && QFileInfo(name).isSymLink(); ++links)
+    name = QFileInfo(name).symLinkTarget();
+  return name;
+}
+
 // Why an operation on path failed, in words for the user; the system's own
-// texts say little about a folder that is missing or is a file.
+// texts say little about a folder that is missing or is a file, least of all
+// one a link leads into.
 QString FailureReason(const QString& path, int error) {
-  const QFileInfo file(path);
+  const QString linked = LinkedName(path);
+  const QFileInfo file(linked);
   const QFileInfo folder(file.absolutePath());
-  if (!folder.exists()) return QStringLiteral("The folder does not exist.");
+  if (!folder.exists()) {
+    if (linked == path) return QStringLiteral("The folder does not exist.");
+    return QStringLiteral("The link leads into the folder \"%1\", which does not exist.")
+        .arg(ShownPath(folder.filePath()));
+  }
   if (!folder.isDir())
     return QStringLiteral("\"%1\" is not a folder.").arg(ShownPath(folder.filePath()));
   if (error == EISDIR || file.isDir()) return QStringLiteral("It is a folder, not a file.");

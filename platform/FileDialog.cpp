@@ -1,5 +1,6 @@
 // The common file dialog: a Qt file dialog set up from the dialog's
 // properties, with case-blind filters and a distinct cancel result.
+#include "HomeFolder.h"
 #include "Platform.h"
 
 #include <QDir>
@@ -27,16 +28,21 @@ int ChosenFilterIndex(const QStringList& filters, const QString& selected, int f
   return fallback;
 }
 
-int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
-  d.ErrorDescription.clear();
-  if (Hook()) {
-    const int result = Hook()(d, save);
-    // Every failure carries a description that can be shown.
-    if (result != 0 && result != CommonDialog::CancelErrorNumber && d.ErrorDescription.isEmpty())
-      d.ErrorDescription = QStringLiteral("The file dialog could not be shown.");
-    return result;
-  }
+// The folder of the file the last dialog of the run ended with.
+QString& LastFolder() {
+  static QString folder;
+  return folder;
+}
 
+// Where a dialog opens: where the last one ended while that folder is
+// there, otherwise in the home folder (the root folder when there is none).
+QString StartFolder() {
+  if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir()) return LastFolder();
+  const QString home = HomeFolder();
+  return home.isEmpty() ? QDir::rootPath() : home;
+}
+
+int ShowQtDialog(CommonDialog& d, QWidget* parent, bool save) {
   QFileDialog dialog(parent, d.DialogTitle);
   // Qt's own dialog, so the case-blind patterns and the details hidden below
   // behave the same on every desktop.
@@ -58,9 +64,7 @@ int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
     dialog.setFileMode((d.Flags & CommonDialog::FileMustExist) ? QFileDialog::ExistingFile
                                                                 : QFileDialog::AnyFile);
   }
-  // Opens where the last dialog of the run ended, at first in the home folder.
-  static QString lastFolder = QDir::homePath();
-  dialog.setDirectory(lastFolder);
+  dialog.setDirectory(d.StartFolder);
   if (!d.FileName.isEmpty()) dialog.selectFile(d.FileName);
 
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
@@ -70,11 +74,21 @@ int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
     d.ErrorDescription = QStringLiteral("Cancel was selected.");
     return CommonDialog::CancelErrorNumber;
   }
-  const QFileInfo chosen(dialog.selectedFiles().constFirst());
-  d.FileName = chosen.absoluteFilePath();
-  lastFolder = chosen.absolutePath();
+  d.FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
   d.FilterIndex = ChosenFilterIndex(filters, dialog.selectedNameFilter(), d.FilterIndex);
   return 0;
+}
+
+int ShowDialog(CommonDialog& d, QWidget* parent, bool save) {
+  d.ErrorDescription.clear();
+  d.StartFolder = StartFolder();
+  const int result = Hook() ? Hook()(d, save) : ShowQtDialog(d, parent, save);
+  // Every failure carries a description that can be shown.
+  if (result != 0 && result != CommonDialog::CancelErrorNumber && d.ErrorDescription.isEmpty())
+    d.ErrorDescription = QStringLiteral("The file dialog could not be shown.");
+  if (result == 0 && !d.FileName.isEmpty())
+    LastFolder() = QFileInfo(d.FileName).absolutePath();
+  return result;
 }
 
 }  // namespace

@@ -174,6 +174,10 @@ struct CommonDialog {
   QString FileName;    // in: initial name; out: the chosen full path
   bool CancelError = false;
   uint32_t Flags = 0;  // the flags below, or-ed together
+  // out: the folder the dialog opens in (where the last dialog of the run
+  // ended while that folder is there, otherwise the home folder), set before
+  // it shows or the hook runs.
+  QString StartFolder;
 
   static constexpr uint32_t OverwritePrompt = 0x2;  // a save dialog asks before replacing
   static constexpr uint32_t HideReadOnly = 0x4;     // no read-only box (Qt's dialog has none)

@@ -2,9 +2,6 @@
 // configuration folder ("Vornelle Reversi" gives "Vornelle Reversi.ini"),
 // sections as groups, every value a string. The file is read whole and
 // replaced whole with the checked atomic write.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +9,7 @@
 #include <map>
 
 #include "Files.h"
+#include "HomeFolder.h"
 #include "IniText.h"
 #include "Platform.h"
 
@@ -21,16 +19,6 @@ namespace {
 
 // A larger file is not read, and not replaced either.
 constexpr qint64 MaxFileBytes = 1 << 20;
-
-// The user's home folder: $HOME when it is an absolute path, otherwise (not
-// set, empty or relative) the password database's entry.
-QString HomeFolder() {
-  const QString home = qEnvironmentVariable("HOME");
-  if (QDir::isAbsolutePath(home)) return home;
-  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
-    return QFile::decodeName(entry->pw_dir);
-  return QString();
-}
 
 // The configuration folder: $XDG_CONFIG_HOME when it is an absolute path,
 // otherwise ".config" in the home folder; empty without a home.

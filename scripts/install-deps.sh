@@ -12,7 +12,7 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool x11-apps python3 desktop-file-utils
+    xvfb xdotool x11-apps python3 desktop-file-utils librsvg2-bin
     libsm-dev libice-dev
   )
 elif [ $# -gt 0 ]; then

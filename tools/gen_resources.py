@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the game's embedded pictures and sounds into resources/, together
-with resources.qrc. Standard library only; the output is the same byte for
-byte on every run, and it is committed, so the build does not need Python.
+with resources.qrc, and the program icon's larger sizes and SVG, which are
+installed and not embedded. Standard library only; the output is the same
+byte for byte on every run, and it is committed, so the build does not need
+Python.
 
     python3 tools/gen_resources.py [--output DIR] [--preview DIR]
 
@@ -24,19 +26,27 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "reso
 SOFTWARE = "Vornelle Reversi sound generator"
 
 
+# The program icon's sizes: the window uses the embedded ones, the desktop's
+# icon theme gets them all, and the SVG besides.
+EMBEDDED_ICON_SIZES = (16, 32, 48)
+ICON_SIZES = EMBEDDED_ICON_SIZES + (64, 128, 256)
+
+
 def pictures():
-    """(path under resources/, rows, has alpha) for every picture."""
-    yield "pictures/white.png", discs.sprite_rows(discs.WHITE), False
-    yield "pictures/black.png", discs.sprite_rows(discs.BLACK), False
-    yield "pictures/mask.png", discs.mask_rows(), False
-    yield "pictures/marble.png", textures.marble_rows(), False
-    yield "pictures/water.png", textures.water_rows(), False
-    yield "pictures/about_discs.png", emblems.about_discs().rows(), True
-    yield "pictures/banner.png", [[px[:3] for px in row] for row in emblems.banner().rows()], False
-    for size in (16, 32, 48):
-        yield "icons/app%d.png" % size, emblems.app_icon(size).rows(), True
+    """(path under resources/, rows, has alpha, embedded) for every picture."""
+    yield "pictures/white.png", discs.sprite_rows(discs.WHITE), False, True
+    yield "pictures/black.png", discs.sprite_rows(discs.BLACK), False, True
+    yield "pictures/mask.png", discs.mask_rows(), False, True
+    yield "pictures/marble.png", textures.marble_rows(), False, True
+    yield "pictures/water.png", textures.water_rows(), False, True
+    yield "pictures/about_discs.png", emblems.about_discs().rows(), True, True
+    yield ("pictures/banner.png", [[px[:3] for px in row] for row in emblems.banner().rows()],
+           False, True)
+    for size in ICON_SIZES:
+        yield "icons/app%d.png" % size, emblems.app_icon(size).rows(), True, \
+            size in EMBEDDED_ICON_SIZES
     for name, painter in buttons.BUTTONS.items():
-        yield "buttons/" + name, painter().rows(), True
+        yield "buttons/" + name, painter().rows(), True, True
 
 
 def check_discs(images):
@@ -79,16 +89,21 @@ def main():
     args = parser.parse_args()
     root = args.output
 
-    files, images = [], {}
-    for rel, rows, alpha in pictures():
+    files, images, written = [], {}, 0
+    for rel, rows, alpha, embedded in pictures():
         images[rel] = rows
         write(root, rel, png.encode(len(rows[0]), len(rows), rows, alpha))
-        files.append(rel)
+        written += 1
+        if embedded:
+            files.append(rel)
         if args.preview:
             os.makedirs(args.preview, exist_ok=True)
             scale = max(2, 320 // max(len(rows), len(rows[0])))
             preview.write(os.path.join(args.preview, rel.replace("/", "_")), rows, scale)
     check_discs(images)
+    # Installed only, like the larger icons.
+    write(root, "icons/app.svg", emblems.app_icon_svg())
+    written += 1
 
     for name, (rate, bits, count, trailer) in sounds.FORMATS.items():
         samples = sounds.SYNTHS[name](rate, count)
@@ -97,9 +112,10 @@ def main():
         rel = "sounds/%s.wav" % name
         check_wave(write(root, rel, wav.encode(rate, bits, samples, extra)), rate, bits, count)
         files.append(rel)
+        written += 1
 
     write(root, "resources.qrc", qrc(files))
-    print("wrote %d files into %s" % (len(files), os.path.normpath(root)))
+    print("wrote %d files into %s" % (written + 1, os.path.normpath(root)))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -206,6 +208,69 @@ TEST_F(FileDialogTest, SaveDialogAsksBeforeOverwritingOnlyWithTheFlag) {
     });
     EXPECT_EQ(d.ShowSave(nullptr), CommonDialog::CancelErrorNumber);
   }
+}
+
+// Without a usable HOME the dialogs start in the password database's home,
+// where the settings go too; afterwards where the last dialog ended, while
+// that folder is there. In a fresh child, so that no earlier dialog of the
+// run decides where it starts and the test's own environment stays as it is.
+TEST_F(FileDialogTest, WithoutHomeTheDialogsStartInThePasswordDatabasesHome) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  const QString home = QFile::decodeName(entry->pw_dir);
+  ASSERT_NE(QDir(home).absolutePath(), QDir::rootPath()) << "a home that tells nothing apart";
+  EXPECT_EXIT(
+      {
+        int failed = 0;  // the first step that went wrong
+        auto fail = [&failed](int step) { failed = failed != 0 ? failed : step; };
+        QString started;
+        const auto cancel = [&started](CommonDialog& d, bool) {
+          started = d.StartFolder;
+          return int(CommonDialog::CancelErrorNumber);
+        };
+        test_support::ScopedFileDialogHook hook(cancel);
+        int step = 1;
+        for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+          if (value == nullptr) unsetenv("HOME");
+          else setenv("HOME", value, 1);
+          CommonDialog d = SkinDialog();
+          d.ShowOpen(nullptr);
+          if (started != home) fail(step);
+          d.ShowSave(nullptr);
+          if (started != home) fail(step + 1);
+          step += 2;
+        }
+        // The real dialog opens there too.
+        hook.Set(nullptr);
+        QString shown;
+        AnswerNextDialog([&](QFileDialog& dialog) {
+          shown = dialog.directory().absolutePath();
+          dialog.reject();
+        });
+        CommonDialog real = SkinDialog();
+        real.ShowOpen(nullptr);
+        if (shown != QDir(home).absolutePath()) fail(7);
+        // Where a file was chosen, until that folder goes.
+        {
+          QTemporaryDir chosen;
+          hook.Set([&](CommonDialog& d, bool) {
+            started = d.StartFolder;
+            d.FileName = chosen.filePath("game.sav");
+            return 0;
+          });
+          CommonDialog d = SkinDialog();
+          d.ShowSave(nullptr);
+          d.ShowOpen(nullptr);
+          if (started != chosen.path()) fail(8);
+          hook.Set(cancel);
+        }
+        CommonDialog d = SkinDialog();
+        d.ShowOpen(nullptr);
+        if (started != home) fail(9);
+        std::_Exit(failed);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -112,6 +112,10 @@ QFont Font(const QString& family, double pointSize, bool bold = false,
 // ---- Message loop, clock, beep -----------------------------------------------
 // Processes the pending window events once, then returns.
 void Yield();
+// Processes window events as they arrive, sleeping while there are none, until
+// MonotonicNs() reaches deadlineNs; returns at once, processing nothing, when it
+// already has.
+void YieldUntil(int64_t deadlineNs);
 // Nanoseconds from a monotonic clock, at its full resolution.
 int64_t MonotonicNs();
 // The same clock in whole milliseconds, truncated.

@@ -152,6 +152,13 @@ int SoundDeviceRate();
 int64_t SoundDeviceFrames(const QString& name);
 // Sample frames queued for the device and not yet taken by it.
 int64_t QueuedSoundFrames();
+// The sound device: none open, open and paused (its queue has drained; for a
+// sound not waited for, the message loop finds that out), or playing.
+enum class SoundDeviceState { Closed, Paused, Playing };
+SoundDeviceState SoundDevice();
+// How long the device stays open, paused, after its last sound before it is
+// closed (2 s unless set); the next sound opens it again.
+void SetSoundIdleClose(int64_t ms);
 
 // ---- Settings store -------------------------------------------------------------
 // Per-user store: application "Vornelle Reversi" gives the file

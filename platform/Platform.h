@@ -51,6 +51,11 @@ inline constexpr uint32_t Light3D = 0x80000016;
 // Gives w these background and text colours (values as for Color); with fill,
 // w paints its background itself.
 void SetColours(QWidget* w, uint32_t background, uint32_t text, bool fill = true);
+// Gives every window of window's class, and its children, these background
+// and text colours through one palette, built once for the colour scheme in
+// use and shared, so that the style's cached pictures of their controls are
+// shared as well; window paints its background.
+void SetClassColours(QWidget* window, uint32_t background, uint32_t text);
 
 // ---- Drawing on persistent images -------------------------------------------
 // All images are QImage::Format_RGB32.

@@ -47,7 +47,7 @@ int64_t ResidentBytes() {
 
 void RunEventLoopFor(int ms) {
   QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
 }
 
@@ -128,7 +128,7 @@ void BM_GameOverWindowsResident(benchmark::State& state) {
   state.counters["KB/showing"] = grown / 1024 / showings / static_cast<double>(state.iterations());
   platform::SetModalHook(nullptr);
 }
-BENCHMARK(BM_GameOverWindowsResident)->Arg(500)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameOverWindowsResident)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -104,8 +104,9 @@ TEST_F(SoundEffectsTest, PauseSleepsButAnswersEveryEventAsItComes) {
 
   EXPECT_GE(Ns(end - start), milliseconds(1000));
   EXPECT_LT(cpu, milliseconds(200));
+  // Each handler ran inside the pause (nothing else runs events), and soon.
   EXPECT_GT(timerNs, start);
-  EXPECT_LT(Ns(end - timerNs), milliseconds(1000)) << "the timer was answered late";
+  EXPECT_LT(Ns(timerNs - start), milliseconds(600)) << "the timer was answered late";
   EXPECT_GE(answeredNs, postedNs.load());
   EXPECT_LT(Ns(answeredNs - postedNs), milliseconds(500)) << "the posted event waited";
   EXPECT_EQ(events.front(), "pause:1000");

@@ -19,8 +19,7 @@ void frmMain::Pause(int16_t milliseconds) {
   platform::Trace("pause", QString::number(milliseconds));
   // Compared in nanoseconds: whole milliseconds, truncated, could end the
   // wait up to one millisecond early.
-  const int64_t end = platform::MonotonicNs() + int64_t{milliseconds} * 1000000;
-  while (platform::MonotonicNs() < end) platform::Yield();
+  platform::YieldUntil(platform::MonotonicNs() + int64_t{milliseconds} * 1000000);
 }
 
 void frmMain::btnSound_Click() {

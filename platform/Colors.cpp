@@ -3,6 +3,7 @@
 #include "Platform.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPalette>
 #include <QWidget>
 #include <array>
@@ -66,6 +67,31 @@ void SetColours(QWidget* w, uint32_t background, uint32_t text, bool fill) {
   p.setColor(QPalette::WindowText, Color(text));
   w->setPalette(p);
   w->setAutoFillBackground(fill);
+}
+
+void SetClassColours(QWidget* window, uint32_t background, uint32_t text) {
+  struct Built {
+    qint64 scheme;
+    uint32_t background, text;
+  };
+  static QHash<QByteArray, Built> built;
+  const QByteArray className = window->metaObject()->className();
+  const qint64 scheme = QApplication::palette().cacheKey();
+  const auto it = built.constFind(className);
+  // Built again for a new colour scheme (a new application palette also
+  // drops every class palette).
+  if (it == built.constEnd() || it->scheme != scheme || it->background != background ||
+      it->text != text) {
+    QPalette p = QApplication::palette();
+    p.setColor(QPalette::Window, Color(background));
+    p.setColor(QPalette::WindowText, Color(text));
+    // As the class's own palette, with nothing marked as set: each window and
+    // its children then take it as it is, without a copy of their own.
+    p.setResolveMask(0);
+    QApplication::setPalette(p, className.constData());
+    built.insert(className, {scheme, background, text});
+  }
+  window->setAutoFillBackground(true);
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 #include "TraceState.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -13,6 +15,26 @@ void Yield() {
   if (detail::traceOn) Trace("yield");
   if (QCoreApplication::instance() == nullptr) return;
   QCoreApplication::processEvents();
+}
+
+void YieldUntil(int64_t deadlineNs) {
+  int64_t left = deadlineNs - MonotonicNs();
+  if (left <= 0) return;
+  if (QCoreApplication::instance() == nullptr) {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    return;
+  }
+  // The timer only wakes the wait; it is restarted after every event, in
+  // whole milliseconds rounded up, so the wait never ends early.
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);
+  do {
+    deadline.start(static_cast<int>((left + 999999) / 1000000));
+    if (detail::traceOn) Trace("yield");
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    left = deadlineNs - MonotonicNs();
+  } while (left > 0);
 }
 
 int64_t MonotonicNs() {

@@ -51,6 +51,11 @@ inline constexpr uint32_t Light3D = 0x80000016;
 // Gives w these background and text colours (values as for Color); with fill,
 // w paints its background itself.
 void SetColours(QWidget* w, uint32_t background, uint32_t text, bool fill = true);
+// Gives every window of window's class, and its children, these background
+// and text colours through one palette, built once for the colour scheme in
+// use and shared, so that the style's cached pictures of their controls are
+// shared as well; window paints its background.
+void SetClassColours(QWidget* window, uint32_t background, uint32_t text);
 
 // ---- Drawing on persistent images -------------------------------------------
 // All images are QImage::Format_RGB32.
@@ -112,6 +117,10 @@ QFont Font(const QString& family, double pointSize, bool bold = false,
 // ---- Message loop, clock, beep -----------------------------------------------
 // Processes the pending window events once, then returns.
 void Yield();
+// Processes window events as they arrive, sleeping while there are none, until
+// MonotonicNs() reaches deadlineNs; returns at once, processing nothing, when it
+// already has.
+void YieldUntil(int64_t deadlineNs);
 // Nanoseconds from a monotonic clock, at its full resolution.
 int64_t MonotonicNs();
 // The same clock in whole milliseconds, truncated.
@@ -148,6 +157,13 @@ int SoundDeviceRate();
 int64_t SoundDeviceFrames(const QString& name);
 // Sample frames queued for the device and not yet taken by it.
 int64_t QueuedSoundFrames();
+// The sound device: none open, open and paused (its queue has drained; for a
+// sound not waited for, the message loop finds that out), or playing.
+enum class SoundDeviceState { Closed, Paused, Playing };
+SoundDeviceState SoundDevice();
+// How long the device stays open, paused, after its last sound before it is
+// closed (2 s unless set); the next sound opens it again.
+void SetSoundIdleClose(int64_t ms);
 
 // ---- Settings store -------------------------------------------------------------
 // Per-user store: application "Vornelle Reversi" gives the file

@@ -1,6 +1,9 @@
 // Sound effects through SDL2 audio: one output device opened on first use,
 // one sound at a time (a new sound drops what is still queued), waiting or
-// not. Each embedded sound is converted to the device's format once. Every
+// not. Each embedded sound is converted to the device's format once. The
+// device is paused once its queue has drained and closed when it has been
+// idle a while: SDL2 feeds a paused device silence at the full rate, so only
+// closing it lets its thread, the sound server and the card rest. Every
 // failure is silent, on the terminal too.
 #include "Platform.h"
 #include "WaveImage.h"
@@ -8,9 +11,13 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -79,9 +86,48 @@ class AudioOutput {
     SDL_ClearQueuedAudio(device_);
     if (SDL_QueueAudio(device_, sound.pcm.data(), static_cast<Uint32>(sound.pcm.size())) != 0)
       return false;
-    if (wait) WaitUntilPlayed(sound.durationMs);
+    SDL_PauseAudioDevice(device_, 0);
+    if (wait) {
+      WaitUntilPlayed(sound.durationMs);
+      SDL_PauseAudioDevice(device_, 1);
+      pausedAtMs_ = MonotonicMs();
+      WatchIn(idleCloseMs_);
+    } else {
+      WatchIn(sound.durationMs);
+    }
     return true;
   }
+
+  // Pauses the device once its queue has drained, closes it once it has
+  // been paused for the idle time, and otherwise looks again when either
+  // can be due.
+  void Watch() {
+    if (device_ == 0) return;
+    const int64_t now = MonotonicMs();
+    if (SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING) {
+      const int64_t queued = QueuedFrames();
+      if (queued > 0) {
+        WatchIn(queued * 1000 / spec_.freq + 1);
+        return;
+      }
+      // The device has taken the last samples into its own buffer: pausing
+      // now plays them and only then silence.
+      SDL_PauseAudioDevice(device_, 1);
+      pausedAtMs_ = now;
+    }
+    if (now - pausedAtMs_ >= idleCloseMs_)
+      Close();
+    else
+      WatchIn(pausedAtMs_ + idleCloseMs_ - now);
+  }
+
+  SoundDeviceState State() const {
+    if (device_ == 0) return SoundDeviceState::Closed;
+    return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING ? SoundDeviceState::Playing
+                                                                  : SoundDeviceState::Paused;
+  }
+
+  void SetIdleClose(int64_t ms) { idleCloseMs_ = ms; }
 
   void Reopen(int hz) {
     Close();
@@ -138,14 +184,26 @@ class AudioOutput {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return true;  // paused until the first sound is queued
   }
 
   void Close() {
+    if (watch_) watch_->stop();
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
     converted_.clear();
+  }
+
+  // Runs Watch from the message loop after ms; without an application
+  // object there is none, and the device stays as it is.
+  void WatchIn(int64_t ms) {
+    if (QCoreApplication::instance() == nullptr) return;
+    if (!watch_) {
+      watch_ = new QTimer(QCoreApplication::instance());
+      watch_->setSingleShot(true);
+      QObject::connect(watch_, &QTimer::timeout, [this] { Watch(); });
+    }
+    watch_->start(static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max())));
   }
 
   // The sound's samples in the device's format. An SDL audio stream would
@@ -184,6 +242,9 @@ class AudioOutput {
   int rate_ = 44100;
   int64_t failedAtMs_ = kNever;
   int64_t retryAfterMs_ = 30000;
+  int64_t idleCloseMs_ = 2000;
+  int64_t pausedAtMs_ = 0;
+  QPointer<QTimer> watch_;  // a child of the application, so it ends with it
   QHash<QString, DeviceSound> converted_;  // by upper-case name, for the open device
 };
 
@@ -238,5 +299,9 @@ int64_t SoundDeviceFrames(const QString& name) {
 }
 
 int64_t QueuedSoundFrames() { return AudioOutput::Instance().QueuedFrames(); }
+
+SoundDeviceState SoundDevice() { return AudioOutput::Instance().State(); }
+
+void SetSoundIdleClose(int64_t ms) { AudioOutput::Instance().SetIdleClose(ms); }
 
 }  // namespace platform

@@ -30,7 +30,7 @@ QLabel* makeText(QWidget* parent, const QString& name, int y, double pointSize) 
 frmGameOver::frmGameOver(QWidget* parent) : QDialog(parent) {
   setObjectName("frmGameOver");
   windows::SetUpWindow(*this, "Game Over", QSize(312, 174), windows::Frame::FixedSingle);
-  platform::SetColours(this, SystemColor::ButtonFace, SystemColor::ButtonText, true);
+  platform::SetClassColours(this, SystemColor::ButtonFace, SystemColor::ButtonText);
 
   Label2 = new QLabel(this);
   Label2->setObjectName("Label2");

@@ -11,15 +11,16 @@
 namespace mainwindow_test {
 namespace {
 
-// A colour scheme in which every palette role of every group differs.
-QPalette DistinctPalette() {
+// A colour scheme in which every palette role of every group differs; each
+// scheme differs from the others in every colour.
+QPalette DistinctPalette(int scheme = 0) {
   QPalette palette;
   const QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive,
                                          QPalette::Disabled};
   for (int g = 0; g < 3; ++g)
     for (int r = 0; r < QPalette::NColorRoles; ++r)
       palette.setColor(groups[g], QPalette::ColorRole(r),
-                       QColor(10 * r + 3 * g + 5, 97, 200 - 7 * r));
+                       QColor(10 * r + 3 * g + 5, 97 + scheme, 200 - 7 * r));
   return palette;
 }
 
@@ -121,7 +122,7 @@ TEST_F(LooksTest, GameOverPanelAndResultFont) {
   EXPECT_EQ(Rgb(0x00808000), panel);
   for (QPoint inside : {QPoint(12, 12), QPoint(150, 68), QPoint(18, 82), QPoint(300, 124)})
     EXPECT_EQ(drawn.pixel(inside) & 0xFFFFFF, panel) << inside.x() << "," << inside.y();
-  EXPECT_NE(drawn.pixel(4, 150) & 0xFFFFFF, panel);  // below the panel
+  EXPECT_EQ(drawn.pixel(4, 150) & 0xFFFFFF, Rgb(0x8000000F));  // the button face below the panel
   EXPECT_TRUE(Shows(drawn.copy(over.lblWhoWon->geometry()), Rgb(0x8000000E)));
   EXPECT_TRUE(Shows(drawn.copy(over.Label1->geometry()), Rgb(0x8000000E)));
 
@@ -129,6 +130,27 @@ TEST_F(LooksTest, GameOverPanelAndResultFont) {
   EXPECT_TRUE(over.lblWhoWon->font().bold());
   EXPECT_EQ(over.Label1->font().pointSizeF(), 13.5);
   EXPECT_TRUE(over.Label1->font().bold());
+}
+
+// Every game-over window, and its OK button, is drawn with one palette until
+// the colour scheme changes, so the style's cached picture of the button is
+// drawn once rather than kept once more at every showing. A new scheme is
+// followed from the next showing on.
+TEST_F(LooksTest, GameOverWindowsShareOnePalettePerColourScheme) {
+  const auto show = [this] {
+    frmGameOver over(window.get());
+    const QImage drawn = Drawn(&over);
+    EXPECT_EQ(drawn.pixel(4, 150) & 0xFFFFFF, Rgb(0x8000000F));
+    EXPECT_EQ(over.Command1->palette().cacheKey(), over.palette().cacheKey());
+    return over.Command1->palette().cacheKey();
+  };
+  const qint64 first = show();
+  EXPECT_EQ(show(), first);
+  EXPECT_EQ(show(), first);
+  QApplication::setPalette(DistinctPalette(1));
+  const qint64 next = show();
+  EXPECT_NE(next, first);
+  EXPECT_EQ(show(), next);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The main window's sound requests and its pause, on SDL's dummy audio
 // driver, which takes queued sound at the pace a real device plays it. Only
 // lower bounds of time are checked.
+#include <sys/resource.h>
+
+#include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "MainWindowFixture.h"
 #include "Platform.h"
@@ -23,6 +28,14 @@ class SoundEffectsTest : public mainwindow_test::MainWindowTest {
     return milliseconds(platform::detail::ParseWave(platform::WaveResource(name))->DurationMs());
   }
 };
+
+// CPU time this thread has used.
+milliseconds ThreadCpu() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  const auto us = [](const timeval& t) { return int64_t{t.tv_sec} * 1000000 + t.tv_usec; };
+  return milliseconds((us(usage.ru_utime) + us(usage.ru_stime)) / 1000);
+}
 
 }  // namespace
 
@@ -66,4 +79,36 @@ TEST_F(SoundEffectsTest, PauseOfNoTimeReturnsWithoutYielding) {
   window->Pause(0);
   window->Pause(-5);
   EXPECT_EQ(events, (std::vector<std::string>{"pause:0", "pause:-5"}));
+}
+
+// A long pause sleeps between events, yet answers each as soon as it comes:
+// a timer's and one posted from another thread, 100 ms into the second.
+TEST_F(SoundEffectsTest, PauseSleepsButAnswersEveryEventAsItComes) {
+  using Ns = std::chrono::nanoseconds;
+  std::atomic<int64_t> postedNs{0};
+  int64_t timerNs = 0;
+  int64_t answeredNs = 0;
+  const int64_t start = platform::MonotonicNs();
+  QTimer::singleShot(100, [&] { timerNs = platform::MonotonicNs(); });
+  std::thread poster([&] {
+    std::this_thread::sleep_for(milliseconds(100));
+    postedNs = platform::MonotonicNs();
+    QMetaObject::invokeMethod(qApp, [&] { answeredNs = platform::MonotonicNs(); },
+                              Qt::QueuedConnection);
+  });
+  const milliseconds cpuBefore = ThreadCpu();
+  window->Pause(1000);
+  const milliseconds cpu = ThreadCpu() - cpuBefore;
+  const int64_t end = platform::MonotonicNs();
+  poster.join();
+
+  EXPECT_GE(Ns(end - start), milliseconds(1000));
+  EXPECT_LT(cpu, milliseconds(200));
+  // Each handler ran inside the pause (nothing else runs events), and soon.
+  EXPECT_GT(timerNs, start);
+  EXPECT_LT(Ns(timerNs - start), milliseconds(600)) << "the timer was answered late";
+  EXPECT_GE(answeredNs, postedNs.load());
+  EXPECT_LT(Ns(answeredNs - postedNs), milliseconds(500)) << "the posted event waited";
+  EXPECT_EQ(events.front(), "pause:1000");
+  EXPECT_GT(Count("yield"), 0);
 }

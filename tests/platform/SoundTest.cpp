@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstdlib>
 #include <vector>
 
 #include "TraceRecorder.h"
@@ -196,22 +197,32 @@ int64_t FramesAt(int64_t frames, int from, int to) {
   return (frames * to + from / 2) / from;
 }
 
-// Lengths of the runs of samples of one sign in a raw 16-bit mono recording;
-// silence and a change of sign end a run.
-std::vector<int64_t> Runs(const QByteArray& raw) {
-  std::vector<int64_t> runs;
+// A run of samples of one sign in a raw 16-bit mono recording; silence and a
+// change of sign end a run.
+struct SignRun {
+  int64_t frames = 0;
+  int64_t sum = 0;
+  int64_t Mean() const { return frames > 0 ? sum / frames : 0; }
+};
+
+std::vector<SignRun> Runs(const QByteArray& raw) {
+  std::vector<SignRun> runs;
   int sign = 0;
   for (qsizetype i = 0; i + 1 < raw.size(); i += 2) {
     const int16_t v = qFromLittleEndian<int16_t>(raw.constData() + i);
     const int s = (v > 0) - (v < 0);
-    if (s != 0 && s == sign)
-      ++runs.back();
-    else if (s != 0)
-      runs.push_back(1);
+    if (s != 0 && s != sign) runs.emplace_back();
+    if (s != 0) {
+      ++runs.back().frames;
+      runs.back().sum += v;
+    }
     sign = s;
   }
   return runs;
 }
+
+// A steady 8-bit level of 128 + L, or 16-bit level of 256 L, as a 16-bit device plays it.
+int64_t DeviceLevel(const WaveSpec& spec) { return int64_t{spec.level} * 256; }
 
 struct ProbeResult {
   int exitCode = -1;
@@ -258,7 +269,10 @@ ProbeResult RunProbe(const QString& driver, const QString& disk, const QStringLi
 
 class SoundDeviceTest : public ::testing::Test {
  protected:
-  void TearDown() override { platform::SetSoundDeviceRate(44100); }
+  void TearDown() override {
+    platform::SetSoundIdleClose(2000);
+    platform::SetSoundDeviceRate(44100);
+  }
 
   // Steady fixtures of the five sounds' formats and lengths, their levels of
   // alternating sign so that back-to-back sounds stay apart on the device.
@@ -310,11 +324,15 @@ TEST_F(SoundDeviceTest, DiskDriverReceivesEverySampleOfEachSound) {
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     QFile played(disk);
     ASSERT_TRUE(played.open(QIODevice::ReadOnly));
-    const std::vector<int64_t> runs = Runs(played.readAll());
+    const std::vector<SignRun> runs = Runs(played.readAll());
     ASSERT_EQ(runs.size(), fixtures.size()) << rate << " Hz";
-    for (size_t i = 0; i < runs.size(); ++i)
-      EXPECT_NEAR(runs[i], FramesAt(fixtures[i].frames, fixtures[i].rate, rate), 2)
-          << kSoundNames[i] << " at " << rate << " Hz";
+    for (size_t i = 0; i < runs.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << kSoundNames[i] << " at " << rate << " Hz");
+      EXPECT_NEAR(runs[i].frames, FramesAt(fixtures[i].frames, fixtures[i].rate, rate), 2);
+      // The sign and the level come through (within the resampler's ripple).
+      const int64_t level = DeviceLevel(fixtures[i]);
+      EXPECT_NEAR(runs[i].Mean(), level, std::abs(level) / 20);
+    }
   }
 }
 
@@ -357,11 +375,53 @@ TEST_F(SoundDeviceTest, ADeviceThatTurnsUpLaterIsUsed) {
                                 c.pauseMs, "44100", down, down});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     QFile played(disk);
-    const std::vector<int64_t> runs =
-        played.open(QIODevice::ReadOnly) ? Runs(played.readAll()) : std::vector<int64_t>{};
+    const std::vector<SignRun> runs =
+        played.open(QIODevice::ReadOnly) ? Runs(played.readAll()) : std::vector<SignRun>{};
     ASSERT_EQ(runs.size(), c.played) << "retry after " << c.retryAfterMs << " ms";
     if (c.played > 0) {
-      EXPECT_NEAR(runs[0], FramesAt(fixtures[1].frames, fixtures[1].rate, 44100), 2);
+      EXPECT_NEAR(runs[0].frames, FramesAt(fixtures[1].frames, fixtures[1].rate, 44100), 2);
     }
   }
+}
+
+namespace {
+
+// Runs the message loop until the device is no longer in that state, for at
+// most 10 s.
+void WaitWhileDeviceIs(platform::SoundDeviceState state) {
+  const int64_t giveUp = platform::MonotonicNs() + 10'000'000'000;
+  while (platform::SoundDevice() == state && platform::MonotonicNs() < giveUp)
+    platform::YieldUntil(platform::MonotonicNs() + 5'000'000);
+}
+
+}  // namespace
+
+// The device rests once its sound has played: paused at once after a sound
+// waited for, and once its queue has drained after one that was not, never
+// with samples still queued; closed when it has been paused for the idle
+// time. The next sound resumes or reopens it.
+TEST_F(SoundDeviceTest, TheDeviceRestsOnceItsSoundHasPlayed) {
+  using platform::SoundDeviceState;
+  const QByteArray wav = MakeWave({});  // 0.1 s
+  ASSERT_TRUE(platform::PlayWaveData(wav, true));
+  EXPECT_EQ(platform::SoundDevice(), SoundDeviceState::Paused);
+
+  ASSERT_TRUE(platform::PlayWaveData(wav, false));
+  EXPECT_EQ(platform::SoundDevice(), SoundDeviceState::Playing);
+  WaitWhileDeviceIs(SoundDeviceState::Playing);
+  EXPECT_EQ(platform::SoundDevice(), SoundDeviceState::Paused);
+  EXPECT_EQ(platform::QueuedSoundFrames(), 0);
+
+  platform::SetSoundIdleClose(50);
+  for (const bool wait : {true, false}) {
+    SCOPED_TRACE(wait ? "waited for" : "not waited for");
+    ASSERT_TRUE(platform::PlayWaveData(wav, wait));
+    WaitWhileDeviceIs(SoundDeviceState::Playing);
+    WaitWhileDeviceIs(SoundDeviceState::Paused);
+    EXPECT_EQ(platform::SoundDevice(), SoundDeviceState::Closed);
+    EXPECT_EQ(platform::SoundDeviceRate(), 0);
+  }
+  ASSERT_TRUE(platform::PlayWaveData(wav, false));
+  EXPECT_EQ(platform::SoundDevice(), SoundDeviceState::Playing);
+  EXPECT_GT(platform::QueuedSoundFrames(), 0);
 }

@@ -5,6 +5,10 @@
 // second signal while the first is still unanswered (the program hangs)
 // ends the process the default way. A signal ignored when the program
 // started (nohup) stays ignored.
+//
+// SIGPIPE and SIGXFSZ are kept from ending the process at all: a write to a
+// pipe whose reader has gone, or past the file-size limit, fails instead.
+#include "Files.h"
 #include "Platform.h"
 
 #include <QCoreApplication>
@@ -40,6 +44,8 @@ QPointer<QSocketNotifier>& Notifier() {
 extern "C" void OnSignal(int number) {
   const int saved = errno;
   if (unanswered) {
+    // No ending leaves a half-written file beside the one it would replace.
+    RemoveUnfinishedWrite();
     // Delivered with its default action once this handler returns.
     struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
@@ -55,6 +61,10 @@ extern "C" void OnSignal(int number) {
   [[maybe_unused]] const ssize_t written = write(pipeEnds[1], &byte, 1);
   errno = saved;
 }
+
+// Caught rather than ignored: an ignored signal stays ignored in the
+// programs started from here (the URL handler), a caught one does not.
+extern "C" void OnWriteSignal(int) {}
 
 void Drain() {
   char bytes[64];
@@ -77,6 +87,14 @@ void CatchTerminationSignals() {
     if (sigaction(s, nullptr, &earlier) == 0 && earlier.sa_handler == SIG_IGN) continue;
     sigaction(s, &action, nullptr);
   }
+}
+
+void IgnoreWriteSignals() {
+  struct sigaction action = {};
+  action.sa_handler = OnWriteSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int s : {SIGPIPE, SIGXFSZ}) sigaction(s, &action, nullptr);
 }
 
 void OnTerminationSignal(std::function<void()> reaction) {

@@ -15,7 +15,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class QApplication;
 class QDialog;
 class QEvent;
 class QWidget;

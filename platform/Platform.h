@@ -249,9 +249,9 @@ void SetEndProgramHook(EndProgramHook hook);
 // From this call on, SIGTERM, SIGINT and SIGHUP no longer end the process: each
 // is held until the message loop runs the reaction given to OnTerminationSignal.
 // A second signal before that (the program hangs) ends the process the
-// default way, after removing the new file of a write under way, and a signal that was ignored (nohup) stays ignored. Call it
-// first thing in main; a signal that arrives before that ends the process the
-// default way.
+// default way, after removing the new file of a write under way, and a
+// signal that was ignored (nohup) stays ignored. Call it first thing in main;
+// a signal that arrives before that ends the process the default way.
 void CatchTerminationSignals();
 // From this call on, SIGPIPE and SIGXFSZ no longer end the process: a write
 // to a pipe whose reader has gone fails with EPIPE, a write past the

@@ -99,6 +99,7 @@ TEST_P(CheckedWriteDeathTest, AFailingStepIsReportedAndLeavesOnlyTheEarlierFile)
   const std::string reason = std::string(std::strerror(step.error)) + "\\.";
   EXPECT_EXIT(
       {
+        dir.remove();  // the child's own, which no one else removes
         if (step.asNobody && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) std::_Exit(100);
         if (step.fileSizeLimit != RLIM_INFINITY) {
           const test_support::FileSizeLimit limit(step.fileSizeLimit);

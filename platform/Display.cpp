@@ -87,7 +87,7 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(earlier);
   if (!chosen.isEmpty()) qunsetenv("QT_QPA_PLATFORM");
-  for (const HeldMessage& message : heldMessages) {
+  for (const HeldMessage& message : earlier ? heldMessages : QList<HeldMessage>()) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
     earlier(message.type, context, message.text);
   }

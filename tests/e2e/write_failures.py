@@ -170,8 +170,9 @@ def file_size_limit(program, folder, display):
         end_with_sigterm(app, "with no room for any file")
     with open(settings_path(env), "rb") as f:
         check(f.read() == EARLIER_SETTINGS, "with no room the settings file changed")
-    left = [n for n in listing(env["XDG_CONFIG_HOME"]) if n.startswith(SETTINGS_FILE + ".")]
-    check(not left, "with no room the settings write left %s" % left)
+    # Neither the settings' new file nor Qt's own file or its lock stays.
+    check(listing(env["XDG_CONFIG_HOME"]) == [SETTINGS_FILE],
+          "with no room the writes left %s" % listing(env["XDG_CONFIG_HOME"]))
     print("with no room for any file: the dialog's cancel and the ending changed nothing")
 
 

@@ -248,9 +248,10 @@ void SetEndProgramHook(EndProgramHook hook);
 // ---- Termination signals -------------------------------------------------------------
 // From this call on, SIGTERM, SIGINT and SIGHUP no longer end the process: each
 // is held until the message loop runs the reaction given to OnTerminationSignal.
-// A second signal before that (the program hangs) ends the process the
-// default way, after removing the new file of a write under way, and a
-// signal that was ignored (nohup) stays ignored. Call it first thing in main;
+// A second signal before the reaction has run to its end (the program
+// hangs, or its ending does) ends the process the default way, after
+// removing the new file of a write under way, and a signal that was ignored
+// (nohup) stays ignored. Call it first thing in main;
 // a signal that arrives before that ends the process the default way.
 void CatchTerminationSignals();
 // From this call on, SIGPIPE and SIGXFSZ no longer end the process: a write

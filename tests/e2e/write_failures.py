@@ -9,9 +9,9 @@ program, and no ending leaves a half-written file:
   a message box and leaves nothing, Qt's own writes of the dialog's state
   fail quietly, and with no room at all cancelling the open dialog and the
   ending's settings write leave the earlier settings file as it was;
-- a save slowed in fsync (the preloaded library), of a game and of the
-  settings at the close: a second signal ends the program and removes the
-  file it was writing.
+- a save slowed in fsync (the preloaded library): of a game, of the settings
+  at the close box and of the settings at a first signal: a second signal
+  ends the program and removes the file it was writing.
 
 usage: write_failures.py <path of vornelle-reversi>
 """
@@ -177,8 +177,9 @@ def file_size_limit(program, folder, display):
 
 
 def slowed(folder, display, settings, stalled_path):
-    """The environment of a run whose fsync of files under stalled_path
-    waits until the program ends."""
+    """The environment of a run whose fsync of the files whose path holds
+    stalled_path waits until the program ends, and the file that tells it
+    has begun to wait."""
     env = fresh(folder, display, settings)
     marker = os.path.join(folder, "stalled")
     if os.path.exists(marker):
@@ -198,36 +199,54 @@ def pending(pid, number):
     return any(int(fields[k], 16) & bit for k in ("ShdPnd", "SigPnd"))
 
 
-def two_signals(app, marker, what):
-    wait_for(lambda: os.path.exists(marker), TIMEOUT, "the save to reach fsync (%s)" % what)
+def take_signal(app, what):
+    """Sends SIGTERM and waits until the program has taken it."""
     app.send_signal(signal.SIGTERM)
-    wait_for(lambda: not pending(app.pid, signal.SIGTERM), TIMEOUT, "the first signal taken")
+    wait_for(lambda: not pending(app.pid, signal.SIGTERM), TIMEOUT, "the signal taken")
     check(app.running(), "%s: the first signal ended the program" % what)
-    app.send_signal(signal.SIGTERM)
-    status = app.wait_exit(TIMEOUT, after="the second SIGTERM")
-    check(status == -signal.SIGTERM, "%s: the second signal gave status %s" % (what, status))
+
+
+def start_save(app, path):
+    Session(app)
+    save_as(app, path)
+
+
+def close_box(app):
+    Session(app).click(*SOUND_ON)
+    app.close()
+
+
+def first_signal(app):
+    Session(app).click(*SOUND_ON)
+    take_signal(app, "the ending's settings write")
 
 
 def second_signal_during_slow_save(program, folder, display):
     games = os.path.join(folder, "games")
-    env, marker = slowed(folder, display, EARLIER_SETTINGS, games + "/")
-    with Program(program, env, os.path.join(folder, "program.log")) as app:
-        Session(app)
-        save_as(app, os.path.join(games, "g.sav"))
-        two_signals(app, marker, "a game's save")
-    check(listing(games) == [], "the ended save left %s" % listing(games))
-    print("a second signal during a game's slow save: nothing left")
-
-    env, marker = slowed(folder, display, EARLIER_SETTINGS, settings_path(env) + ".")
-    with Program(program, env, os.path.join(folder, "program.log")) as app:
-        Session(app).click(*SOUND_ON)
-        app.close()
-        two_signals(app, marker, "the settings' save at the close")
-    check(listing(env["XDG_CONFIG_HOME"]) == [SETTINGS_FILE],
-          "the ended settings write left %s" % listing(env["XDG_CONFIG_HOME"]))
-    with open(settings_path(env), "rb") as f:
-        check(f.read() == EARLIER_SETTINGS, "the ended settings write changed the file")
-    print("a second signal during the settings' slow save: the earlier file alone")
+    config = os.path.join(folder, "config")
+    settings = os.path.join(config, SETTINGS_FILE)
+    # (what, how the save starts, the files it writes, what else signals first)
+    cases = [("a game's save", lambda app: start_save(app, os.path.join(games, "g.sav")),
+              games + "/", take_signal),
+             ("the settings' save at the close box", close_box, settings + ".", take_signal),
+             ("the settings' save at a first signal", first_signal, settings + ".", None)]
+    for what, start, written, before in cases:
+        env, marker = slowed(folder, display, EARLIER_SETTINGS, written)
+        with Program(program, env, os.path.join(folder, "program.log")) as app:
+            start(app)
+            wait_for(lambda: os.path.exists(marker), TIMEOUT, "%s to reach fsync" % what)
+            if before:
+                before(app, what)
+            app.send_signal(signal.SIGTERM)
+            status = app.wait_exit(TIMEOUT, after="the second SIGTERM")
+        check(status == -signal.SIGTERM, "%s: the second signal gave status %s" % (what, status))
+        check(listing(games) == [], "%s left %s" % (what, listing(games)))
+        # Beside the dialog's own file (Qt's), which its close has written.
+        ours = [n for n in listing(config) if n != "QtProject.conf"]
+        check(ours == [SETTINGS_FILE], "%s left %s" % (what, ours))
+        with open(settings, "rb") as f:
+            check(f.read() == EARLIER_SETTINGS, "%s changed the settings file" % what)
+        print("a second signal during %s: nothing left but the earlier settings file" % what)
 
 
 def run(program, folder):

@@ -107,6 +107,25 @@ TEST(TerminationDeathTest, ASecondSignalBeforeTheAnswerEndsTheProcess) {
   }
 }
 
+// An ending that hangs (a settings write that never finishes) is a program
+// that hangs: a second signal during the reaction ends the process.
+TEST(TerminationDeathTest, ASecondSignalDuringTheReactionEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+        platform::CatchTerminationSignals();
+        platform::OnTerminationSignal([] {
+          kill(getpid(), SIGINT);
+          std::_Exit(1);
+        });
+        kill(getpid(), SIGTERM);
+        for (int i = 0; i < 100000; ++i) platform::Yield();
+        std::_Exit(2);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+}
+
 // Started with nohup: SIGHUP stays ignored, the others are caught.
 TEST(TerminationDeathTest, AnIgnoredSignalStaysIgnored) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

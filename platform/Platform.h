@@ -251,8 +251,8 @@ void SetEndProgramHook(EndProgramHook hook);
 // A second signal before the reaction has run to its end (the program
 // hangs, or its ending does) ends the process the default way, after
 // removing the new file of a write under way, and a signal that was ignored
-// (nohup) stays ignored. Call it first thing in main;
-// a signal that arrives before that ends the process the default way.
+// (nohup) stays ignored. Call it first thing in main; a signal that arrives
+// before that ends the process the default way.
 void CatchTerminationSignals();
 // From this call on, SIGPIPE and SIGXFSZ no longer end the process: a write
 // to a pipe whose reader has gone fails with EPIPE, a write past the

@@ -8,9 +8,11 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 
 namespace platform {
 
@@ -62,16 +64,38 @@ int ResolveTarget(QByteArray& name) {
   return ELOOP;
 }
 
-// Creates a new file beside target, named after it with a random ending.
-// Returns its descriptor, or -1 with errno set.
+// The name of the new file while a write is under way, for a signal handler
+// that ends the process: memory set aside before, read without a lock. The
+// name is armed just before the file is made, so that no moment leaves a
+// file the handler does not know of; unlinking a name that is not there yet
+// does no harm.
+char unfinishedName[PATH_MAX + 8];
+std::atomic<bool> unfinishedArmed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void ArmUnfinished(const QByteArray& name) {
+  if (size_t(name.size()) >= sizeof unfinishedName) return;  // open refuses it anyway
+  std::memcpy(unfinishedName, name.constData(), size_t(name.size()) + 1);
+  unfinishedArmed = true;
+}
+
+void DisarmUnfinished() { unfinishedArmed = false; }
+
+// Creates a new file beside target, named after it with a random ending, and
+// arms its name. Returns its descriptor, or -1 with errno set.
 int CreateBeside(const QByteArray& target, QByteArray& tempName) {
   static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempName = target + '.';
     for (int i = 0; i < 6; ++i)
       tempName += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    ArmUnfinished(tempName);
     const int fd = open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd >= 0) return fd;
+    const int error = errno;
+    DisarmUnfinished();
+    errno = error;
+    if (error != EEXIST) return -1;
   }
   return -1;
 }
@@ -139,12 +163,15 @@ int WriteFileAtomically(const QString& path, const QByteArray& bytes) {
   if (!WriteAll(fd, bytes.constData(), bytes.size()) || fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && rename(tempName.constData(), target.constData()) != 0) error = errno;
-  if (error != 0) {
-    unlink(tempName.constData());
-    return error;
-  }
+  if (error != 0) unlink(tempName.constData());
+  DisarmUnfinished();
+  if (error != 0) return error;
   SyncFolder(FolderOf(target));
   return 0;
+}
+
+void RemoveUnfinishedWrite() {
+  if (unfinishedArmed) unlink(unfinishedName);
 }
 
 int OpenRegularFile(const QString& path, int* error) {

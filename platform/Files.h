@@ -24,6 +24,11 @@ constexpr int NotARegularFile = -1;
 // (SIGXFSZ is ignored meanwhile) instead of ending the program.
 int WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// For a signal handler that ends the process: removes the new file of a
+// WriteFileAtomically under way, so that no ending leaves one beside the
+// file. Async-signal-safe; does nothing between writes.
+void RemoveUnfinishedWrite();
+
 // Opens a regular file for reading without waiting: anything else is refused
 // before it is opened (EISDIR for a folder, NotARegularFile otherwise) and
 // again on what was opened, in case the name changed meanwhile. Returns the

@@ -15,7 +15,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class QApplication;
 class QDialog;
 class QEvent;
 class QWidget;
@@ -27,6 +29,13 @@ namespace platform {
 // name of its settings store and of its sound stream. Set in CMakeLists.txt,
 // which also writes it into the desktop entry.
 inline constexpr char kAppName[] = VR_APP_NAME;
+
+// Makes the application object on the user's display: X11 when DISPLAY is
+// set (then Wayland, when WAYLAND_DISPLAY is set too), Wayland when only
+// WAYLAND_DISPLAY is; a platform named in QT_QPA_PLATFORM or with -platform is
+// used as named. When none can be opened, prints one line saying what was
+// tried and ends the process with status 1. argc must outlive the object.
+std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv);
 
 // ---- Colours ---------------------------------------------------------------
 // A colour value as the game writes it: &H00BBGGRR for a fixed colour,
@@ -259,11 +268,17 @@ void SetEndProgramHook(EndProgramHook hook);
 // ---- Termination signals -------------------------------------------------------------
 // From this call on, SIGTERM, SIGINT and SIGHUP no longer end the process: each
 // is held until the message loop runs the reaction given to OnTerminationSignal.
-// A second signal before that (the program hangs) ends the process the
-// default way, and a signal that was ignored (nohup) stays ignored. Call it
-// first thing in main; a signal that arrives before that ends the process the
-// default way.
+// A second signal before the reaction has run to its end (the program
+// hangs, or its ending does) ends the process the default way, after
+// removing the new file of a write under way, and a signal that was ignored
+// (nohup) stays ignored. Call it first thing in main; a signal that arrives
+// before that ends the process the default way.
 void CatchTerminationSignals();
+// From this call on, SIGPIPE and SIGXFSZ no longer end the process: a write
+// to a pipe whose reader has gone fails with EPIPE, a write past the
+// file-size limit with EFBIG, and the writer reports it as any failure.
+// Programs started from here get both at their defaults.
+void IgnoreWriteSignals();
 // Sets the reaction to a caught termination signal (it replaces an earlier
 // one). It runs from the message loop, at the next yield or in a modal
 // window's loop, never inside code that does not yield. Needs the

@@ -2,9 +2,13 @@
 // The handler only writes one byte into a pipe; a socket notifier on the
 // pipe's read end runs the reaction from the message loop, so the reaction
 // runs between two events and never inside code that does not yield. A
-// second signal while the first is still unanswered (the program hangs)
-// ends the process the default way. A signal ignored when the program
-// started (nohup) stays ignored.
+// second signal before the reaction to the first has run to its end (the
+// program hangs, or its ending does) ends the process the default way. A
+// signal ignored when the program started (nohup) stays ignored.
+//
+// SIGPIPE and SIGXFSZ are kept from ending the process at all: a write to a
+// pipe whose reader has gone, or past the file-size limit, fails instead.
+#include "Files.h"
 #include "Platform.h"
 
 #include <QCoreApplication>
@@ -24,7 +28,7 @@ constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int pipeEnds[2] = {-1, -1};
 
-// Set by the handler, cleared when the message loop takes the signal.
+// Set by the handler, cleared when the reaction to the signal has run.
 volatile sig_atomic_t unanswered = 0;
 
 std::function<void()>& Reaction() {
@@ -40,6 +44,8 @@ QPointer<QSocketNotifier>& Notifier() {
 extern "C" void OnSignal(int number) {
   const int saved = errno;
   if (unanswered) {
+    // No ending leaves a half-written file beside the one it would replace.
+    RemoveUnfinishedWrite();
     // Delivered with its default action once this handler returns.
     struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
@@ -56,11 +62,14 @@ extern "C" void OnSignal(int number) {
   errno = saved;
 }
 
+// Caught rather than ignored: an ignored signal stays ignored in the
+// programs started from here (the URL handler), a caught one does not.
+extern "C" void OnWriteSignal(int) {}
+
 void Drain() {
   char bytes[64];
   while (read(pipeEnds[0], bytes, sizeof bytes) > 0) {
   }
-  unanswered = 0;
 }
 
 }  // namespace
@@ -79,6 +88,14 @@ void CatchTerminationSignals() {
   }
 }
 
+void IgnoreWriteSignals() {
+  struct sigaction action = {};
+  action.sa_handler = OnWriteSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int s : {SIGPIPE, SIGXFSZ}) sigaction(s, &action, nullptr);
+}
+
 void OnTerminationSignal(std::function<void()> reaction) {
   Reaction() = std::move(reaction);
   if (pipeEnds[0] < 0 || Notifier() || QCoreApplication::instance() == nullptr) return;
@@ -87,6 +104,7 @@ void OnTerminationSignal(std::function<void()> reaction) {
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     Drain();
     if (Reaction()) Reaction()();
+    unanswered = 0;
   });
   Notifier() = notifier;
 }

@@ -6,14 +6,14 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libsdl2-dev
+  qt6-base-dev qt6-qpa-plugins qt6-wayland libsdl2-dev
   fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-apps python3 desktop-file-utils librsvg2-bin
-    libsm-dev libice-dev
+    libsm-dev libice-dev weston
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

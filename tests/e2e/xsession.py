@@ -135,12 +135,16 @@ class XServer:
 
 class Program:
     """The program under test, started on the X server, for a with-block.
-    Leaving the block kills it if it is still running."""
+    Leaving the block kills it if it is still running. A command in front
+    (prlimit) runs the program in its own process; output, a descriptor,
+    takes the program's stdout and stderr instead of the log."""
 
-    def __init__(self, path, env, log_path):
+    def __init__(self, path, env, log_path, front=(), output=None):
         self.path = path
         self.env = env
         self.log_path = log_path
+        self.front = list(front)
+        self.output = output
         self._proc = None
         self.window = None
 
@@ -148,10 +152,16 @@ class Program:
         log = open(self.log_path, "ab")
         log.write(b"---- start ----\n")
         log.flush()
-        self._proc = subprocess.Popen([self.path], env=self.env, stdin=subprocess.DEVNULL,
-                                      stdout=log, stderr=log, preexec_fn=_default_signals)
+        out = log if self.output is None else self.output
+        self._proc = subprocess.Popen(self.front + [self.path], env=self.env,
+                                      stdin=subprocess.DEVNULL, stdout=out, stderr=out,
+                                      preexec_fn=_default_signals)
         log.close()
         return self
+
+    @property
+    def pid(self):
+        return self._proc.pid
 
     def __exit__(self, *exc):
         if self._proc.poll() is None:

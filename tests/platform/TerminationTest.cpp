@@ -1,9 +1,14 @@
 // Termination signals, sent for real to this process: each is held until the
 // message loop runs the reaction, and the process lives on until it does.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <QString>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -102,6 +107,25 @@ TEST(TerminationDeathTest, ASecondSignalBeforeTheAnswerEndsTheProcess) {
   }
 }
 
+// An ending that hangs (a settings write that never finishes) is a program
+// that hangs: a second signal during the reaction ends the process.
+TEST(TerminationDeathTest, ASecondSignalDuringTheReactionEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        for (const int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
+        platform::CatchTerminationSignals();
+        platform::OnTerminationSignal([] {
+          kill(getpid(), SIGINT);
+          std::_Exit(1);
+        });
+        kill(getpid(), SIGTERM);
+        for (int i = 0; i < 100000; ++i) platform::Yield();
+        std::_Exit(2);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+}
+
 // Started with nohup: SIGHUP stays ignored, the others are caught.
 TEST(TerminationDeathTest, AnIgnoredSignalStaysIgnored) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -122,6 +146,43 @@ TEST(TerminationDeathTest, AnIgnoredSignalStaysIgnored) {
         std::_Exit(1);
       },
       ::testing::ExitedWithCode(5), "");
+}
+
+// The child's part of the test below: its exit status, 20 when all is well.
+int WriteSignalsChild(const std::string& file) {
+  for (const int s : {SIGPIPE, SIGXFSZ}) std::signal(s, SIG_DFL);
+  platform::IgnoreWriteSignals();
+  int ends[2];
+  if (pipe(ends) != 0) return 10;
+  close(ends[0]);
+  if (write(ends[1], "x", 1) != -1 || errno != EPIPE) return 11;
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const rlimit none = {0, RLIM_INFINITY};
+  if (fd < 0 || setrlimit(RLIMIT_FSIZE, &none) != 0) return 12;
+  if (write(fd, "x", 1) != -1 || errno != EFBIG) return 13;
+  const pid_t child = fork();
+  if (child == 0) {
+    // Bit n - 1 of the set stands for signal n.
+    execl("/bin/sh", "sh", "-c",
+          "m=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status); "
+          "exit $(( (0x$m >> 12 & 1) + (0x$m >> 24 & 1) * 2 + 20 ))",
+          static_cast<char*>(nullptr));
+    std::_Exit(14);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 15;
+  return WEXITSTATUS(status);
+}
+
+// A write to a pipe whose reader has gone and one past the file-size limit
+// fail instead of ending the process, and a program started from it gets
+// both signals at their defaults (a shell reads its own ignored set).
+TEST(WriteSignalsDeathTest, AWriteThatWouldSignalFailsAndStartedProgramsGetTheDefaults) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // In the run's folder, which the child, a fresh run of this program, shares.
+  const std::string file = qEnvironmentVariable("VR_TEST_FOLDER").toStdString() + "/big";
+  EXPECT_EXIT(std::_Exit(WriteSignalsChild(file)), testing::ExitedWithCode(20), "");
+  unlink(file.c_str());
 }
 
 }  // namespace

@@ -9,11 +9,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <cerrno>
-#include <cstring>
 #include <random>
 
-#include "FileTraps.h"
 #include "WindowFixture.h"
 
 using namespace savedgames_test;
@@ -361,28 +358,6 @@ const BadFile kBadFiles[] = {
        WriteAll(p, b);
      }},
 };
-
-TEST_F(SavedGames, AWriteThatFailsMidwayIsReportedAndKeepsTheEarlierFile) {
-  // A game of 21 records (2,688 bytes) over an earlier file of 12,800 bytes,
-  // with room for only 1,024 bytes in any file.
-  WriteAll(Path("game.sav"), GoodRecords(21));
-  Load(Path("game.sav"));
-  ASSERT_EQ(modAI::HistoryLast, 21);
-  const QByteArray earlier = GoodRecords(100);
-  WriteAll(Path("old.sav"), earlier);
-  const QStringList listing = Listing();
-  {
-    const test_support::FileSizeLimit limit(1024);
-    Save(Path("old.sav"));
-  }
-  ASSERT_NO_FATAL_FAILURE(ExpectOneError(QDir::toNativeSeparators(Path("old.sav"))));
-  EXPECT_TRUE(boxes[0].text.contains("could not be saved"));
-  EXPECT_TRUE(boxes[0].text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
-      << boxes[0].text.toStdString();
-  ExpectWindowReady();
-  EXPECT_EQ(ReadAll(Path("old.sav")), earlier);
-  EXPECT_EQ(Listing(), listing);  // no temporary file is left beside it
-}
 
 TEST_F(SavedGames, ARefusedLoadLeavesTheGameExactlyAsItWas) {
   PlayFirstLegalMove();

@@ -134,6 +134,28 @@ QByteArray JpegHeader(int width, int height, bool progressive, int components,
   return jpeg;
 }
 
+// A real baseline JPEG, grey, of any size in about side^2 / 256 bytes: every
+// 8 x 8 block is flat black, coded in 2 bits with one-symbol Huffman tables.
+QByteArray FlatJpeg(int side) {
+  QByteArray jpeg = JpegHeader(side, side, false, 1, 1);
+  jpeg.chop(2 + 10);  // the scan and the end, written again after the tables
+  QByteArray tables("\xFF\xDB\x00\x43\x00", 5);
+  tables.append(64, char(1));
+  for (const char tableClass : {'\x00', '\x10'}) {  // DC then AC table 0: one code of 1 bit
+    tables.append("\xFF\xC4\x00\x14", 4);
+    tables.append(tableClass);
+    tables.append(char(1));
+    tables.append(15, '\0');
+    tables.append('\0');  // the symbol: DC difference 0, or end of block
+  }
+  jpeg.insert(2, tables);
+  jpeg.append("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+  const qint64 blocks = qint64((side + 7) / 8) * ((side + 7) / 8);
+  jpeg.append(QByteArray((blocks * 2 + 7) / 8, '\0'));
+  jpeg.append("\xFF\xD9", 2);
+  return jpeg;
+}
+
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   const QString path = dir.filePath(name);
   QFile file(path);
@@ -366,23 +388,36 @@ TEST(PictureFileTest, PictureOverTheMemoryLimitIsRefusedFromItsHeader) {
 // The peak memory of a load, measured in a process of its own: a 16384 x 16384
 // bomb of a few kilobytes is decoded in the format it declares (32 MB at 1 bit,
 // 256 MB at 8), never as a whole RGB32 picture (1 GB), or refused unread.
+// A JPEG is decoded only as far as the board: 416 rows, not 256 MB.
 TEST(PictureFileTest, BombsAreLoadedWithinTheLimitOrRefused) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   using samples::PngKind;
+  const auto png = [](PngKind kind, int bits) {
+    return [=](const QString& path) {
+      return samples::WriteBlankPng(path, 16384, 16384, kind, bits);
+    };
+  };
   struct Case {
     const char* name;
-    PngKind kind;
-    int bits;
+    std::function<bool(const QString&)> write;
     bool loaded;
     long mostMb;  // above the peak before the load
   };
-  for (const Case c : {Case{"mono.png", PngKind::Grey, 1, true, 160},
-                       Case{"palette.png", PngKind::Palette, 8, true, 400},
-                       Case{"rgb.png", PngKind::Rgb, 8, false, 64}}) {
+  const Case cases[] = {
+      {"mono.png", png(PngKind::Grey, 1), true, 160},
+      {"palette.png", png(PngKind::Palette, 8), true, 400},
+      // Refused from its header: its data need not be there.
+      {"rgb.png", [&](const QString&) { return !WriteFile(dir, "rgb.png", PngBomb(16384, 16384)).isEmpty(); },
+       false, 64},
+      {"grey.jpg",
+       [&](const QString&) { return !WriteFile(dir, "grey.jpg", FlatJpeg(16384)).isEmpty(); },
+       true, 64},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = dir.filePath(QString::fromLatin1(c.name));
-    ASSERT_TRUE(samples::WriteBlankPng(path, 16384, 16384, c.kind, c.bits));
+    ASSERT_TRUE(c.write(path));
     ASSERT_LT(QFile(path).size(), 10'000'000);
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);

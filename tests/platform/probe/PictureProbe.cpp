@@ -1,11 +1,9 @@
 // Loads one background picture through the platform layer and prints the
-// process's peak RSS (getrusage's ru_maxrss, in kB) before and after, and the
-// size of what it kept:
+// process's peak RSS in kB before and after, and the size of what it kept:
 //   picture_probe FILE WIDTH HEIGHT
 // prints "BEFORE_KB AFTER_KB LOADED KEPT_WIDTH KEPT_HEIGHT".
-#include <sys/resource.h>
-
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,10 +11,15 @@
 
 namespace {
 
+// The peak of this address space (VmHWM). getrusage's ru_maxrss would do, but
+// Linux carries it over from the parent through fork and exec, so a child of
+// a test that held much memory would start with the test's figure.
 long PeakKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+  return -1;
 }
 
 }  // namespace

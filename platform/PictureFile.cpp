@@ -38,7 +38,8 @@ void RaiseAllocationLimitOnce() {
 // The bytes of a QImage of that size and format; a reader that does not say
 // its format gives 32-bit pixels.
 qint64 ImageBytes(QSize size, QImage::Format format) {
-  const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+  const int bits =
+      format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
   return (qint64(size.width()) * bits + 31) / 32 * 4 * size.height();
 }
 

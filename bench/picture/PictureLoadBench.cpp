@@ -175,7 +175,9 @@ int MeasureAll(const char* self, const QString& dir) {
     if (!child.waitForFinished(-1) || child.exitCode() != 0) return 1;
     const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
     if (f.size() != 6) return 1;
-    const auto mb = [](const QByteArray& kb) { return QString::number(kb.toLong() / 1024.0, 'f', 0); };
+    const auto mb = [](const QByteArray& kb) {
+      return QString::number(kb.toLong() / 1024.0, 'f', 0);
+    };
     const bool loaded = !(f[4] == "97" && f[5] == "49");
     std::printf("| %s | %s | %s MB | %s MB | %s MB | %s ms | %s |\n", qPrintable(s.label),
                 qPrintable(QLocale::c().toString(QFileInfo(path).size()) + " B"),

@@ -242,7 +242,8 @@ TEST(PictureFileTest, KeptPartHasTheWholePicturesPixels) {
   const Writer gif = [](const QString& path, QSize size) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
-           file.write(samples::Gif(size, size, [](int x, int y) { return uint8_t(x * 7 + y); })) > 0;
+           file.write(samples::Gif(size, size,
+                                   [](int x, int y) { return uint8_t(x * 7 + y); })) > 0;
   };
   const std::vector<std::pair<const char*, Writer>> kinds = {
       {"jpeg", save("JPEG", QImage::Format_RGB32)},
@@ -294,7 +295,8 @@ TEST(PictureFileTest, PicturesUpTo16384PixelsASideAreTaken) {
     StderrCapture err;
     EXPECT_EQ(platform::LoadPicture(path, out, kBoard), c.taken);
     const std::string said = err.Text();
-    EXPECT_EQ(out, c.taken ? picture.copy(QRect(QPoint(0, 0), picture.size().boundedTo(kBoard))) : kept);
+    const QRect shown(QPoint(0, 0), picture.size().boundedTo(kBoard));
+    EXPECT_EQ(out, c.taken ? picture.copy(shown) : kept);
     if (c.taken) {
       EXPECT_EQ(said, "");
     } else {
@@ -408,7 +410,8 @@ TEST(PictureFileTest, BombsAreLoadedWithinTheLimitOrRefused) {
       {"mono.png", png(PngKind::Grey, 1), true, 160},
       {"palette.png", png(PngKind::Palette, 8), true, 400},
       // Refused from its header: its data need not be there.
-      {"rgb.png", [&](const QString&) { return !WriteFile(dir, "rgb.png", PngBomb(16384, 16384)).isEmpty(); },
+      {"rgb.png",
+       [&](const QString&) { return !WriteFile(dir, "rgb.png", PngBomb(16384, 16384)).isEmpty(); },
        false, 64},
       {"grey.jpg",
        [&](const QString&) { return !WriteFile(dir, "grey.jpg", FlatJpeg(16384)).isEmpty(); },
@@ -421,7 +424,8 @@ TEST(PictureFileTest, BombsAreLoadedWithinTheLimitOrRefused) {
     ASSERT_LT(QFile(path).size(), 10'000'000);
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    probe.start(QStringLiteral(VR_PICTURE_PROBE), {path, QStringLiteral("416"), QStringLiteral("416")});
+    probe.start(QStringLiteral(VR_PICTURE_PROBE),
+                {path, QStringLiteral("416"), QStringLiteral("416")});
     ASSERT_TRUE(probe.waitForFinished(120000));
     ASSERT_EQ(probe.exitCode(), 0);
     const QList<QByteArray> f = probe.readAllStandardOutput().trimmed().split(' ');

@@ -180,7 +180,8 @@ class frmMain : public QWidget, public modAI::SearchDisplay {
   // after setting BlackCode/WhiteCode for the side to move.
   void RunSkillChooser(modAI::MoveEntry& move);
 
-  // Loads SkinFileName into picOther; on failure picOther keeps its picture.
+  // Loads the part of SkinFileName that the board can show into picOther; on
+  // failure picOther keeps its picture.
   // The empty path gives the blank picture.
   void LoadSkinPicture();
 

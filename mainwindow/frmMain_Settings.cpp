@@ -77,6 +77,9 @@ void frmMain::LoadSkinPicture() {
     return;
   }
   QImage picture;
-  if (platform::LoadPicture(modEffects::SkinFileName, picture) && !picture.isNull())
+  // The picture is tiled from the board's top-left corner: no more than the
+  // board's size of it can ever show.
+  if (platform::LoadPicture(modEffects::SkinFileName, picture, picBoard->image().size()) &&
+      !picture.isNull())
     picOther = picture;
 }

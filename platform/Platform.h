@@ -85,11 +85,16 @@ void DrawCircle(QImage& img, int cx, int cy, int r, const QColor& c);
 void FillBox(QImage& img, int x1, int y1, int x2, int y2, const QColor& c);
 // Blank image of the given size filled with c.
 QImage BlankImage(int w, int h, const QColor& c);
-// Loads a BMP, GIF or JPEG file (or any format Qt reads, told by its content)
-// as RGB32, at most 16384 pixels a side; false on failure, out unchanged. A
-// name that is not a regular file (FIFO, device, folder) is a failure, and
-// nothing here waits on one.
-bool LoadPicture(const QString& path, QImage& out);
+// Loads the top-left part of a BMP, GIF or JPEG file (or any format Qt reads,
+// told by its content), at most shown's width and height, as RGB32: a
+// picture smaller than shown at its own size. False on failure, out
+// unchanged. A name that is not a regular file (FIFO, device, folder) is a
+// failure, and nothing here waits on one. A picture over 16384 pixels a side,
+// or whose decoding would take more than kPictureDecodeLimitMb (the image the
+// reader decodes into, the coefficients of a multi-scan JPEG), is refused
+// from its header with one line on stderr.
+inline constexpr int kPictureDecodeLimitMb = 256;
+bool LoadPicture(const QString& path, QImage& out, QSize shown);
 // Loads an embedded picture (":/..." path): RGB32 for an opaque picture (the
 // sprites, tiles and banner); a picture with an alpha channel (button art,
 // icons) keeps it, as ARGB32_Premultiplied. Null when there is none.

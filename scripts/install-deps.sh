@@ -13,7 +13,7 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-apps python3 desktop-file-utils librsvg2-bin
-    libsm-dev libice-dev weston
+    libsm-dev libice-dev weston zlib1g-dev
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

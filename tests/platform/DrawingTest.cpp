@@ -256,7 +256,7 @@ TEST(LoadPictureTest, ReadsPictureFilesAsRgb32AndLeavesOutputOnFailure) {
   const QString bmp = dir.filePath("tile.BMP");
   ASSERT_TRUE(picture.save(bmp, "BMP"));
   QImage out;
-  ASSERT_TRUE(platform::LoadPicture(bmp, out));
+  ASSERT_TRUE(platform::LoadPicture(bmp, out, QSize(416, 416)));
   EXPECT_EQ(out.format(), QImage::Format_RGB32);
   EXPECT_EQ(out, picture);
 
@@ -265,7 +265,7 @@ TEST(LoadPictureTest, ReadsPictureFilesAsRgb32AndLeavesOutputOnFailure) {
   transparent.setPixel(1, 0, 0xFFFF0000u);
   const QString png = dir.filePath("clear.png");
   ASSERT_TRUE(transparent.save(png, "PNG"));
-  ASSERT_TRUE(platform::LoadPicture(png, out));
+  ASSERT_TRUE(platform::LoadPicture(png, out, QSize(416, 416)));
   EXPECT_EQ(out.pixel(0, 0), platform::Color(0x80000005u).rgb());
   EXPECT_EQ(out.pixel(1, 0), 0xFFFF0000u);
 
@@ -275,7 +275,7 @@ TEST(LoadPictureTest, ReadsPictureFilesAsRgb32AndLeavesOutputOnFailure) {
   text.close();
   const QImage kept = out;
   for (const QString& bad : {dir.filePath("missing.bmp"), text.fileName(), QString()}) {
-    EXPECT_FALSE(platform::LoadPicture(bad, out)) << bad.toStdString();
+    EXPECT_FALSE(platform::LoadPicture(bad, out, QSize(416, 416))) << bad.toStdString();
     EXPECT_EQ(out, kept);
   }
 }

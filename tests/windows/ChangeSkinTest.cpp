@@ -1,9 +1,13 @@
 // The Background command end to end, and the board painted with a user picture.
 #include <QDir>
 #include <QFrame>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "PictureSamples.h"
 #include "WatchedFifo.h"
 #include "WindowsTestSupport.h"
 #include "frmSkin.h"
@@ -96,9 +100,16 @@ TEST_F(ChangeSkinTest, PictureThatCannotBeLoadedKeepsTheOldOneSilently) {
   WatchedFifo fifo(folder.filePath(QStringLiteral("fifo.bmp")));
   ASSERT_TRUE(fifo.made());
   ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.gif")));
+  // A GIF of a few bytes whose decoding would take 1 GB is refused unread.
+  const QString bomb = folder.filePath(QStringLiteral("bomb.gif"));
+  {
+    QFile file(bomb);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(samples::Gif(QSize(16384, 16384), QSize(1, 1), [](int, int) { return 0; }));
+  }
   for (const QString& path :
        {notAPicture, folder.filePath(QStringLiteral("gone.gif")), fifo.path(),
-        QStringLiteral("/dev/zero"), folder.filePath(QStringLiteral("folder.gif"))}) {
+        QStringLiteral("/dev/zero"), folder.filePath(QStringLiteral("folder.gif")), bomb}) {
     SCOPED_TRACE(path.toStdString());
     AnswerFileDialog(path);
     AnswerNextModal<frmSkin>([](frmSkin& chooser) { Click(chooser.btnOther); });
@@ -156,6 +167,47 @@ TEST_F(ChangeSkinTest, PictureBackgroundEqualsTheTileByTileResult) {
         wrong += board.pixel(x, y) != picture.pixel(x % size.width(), y % size.height());
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// The board shows a picture from a file pixel for pixel as it showed the whole
+// picture decoded, tiled at its own size; only the part the board can show is
+// held: all of a smaller picture, the top-left 416 x 416 of a larger one.
+TEST_F(ChangeSkinTest, PictureFromAFileIsDrawnAsTheWholePictureWas) {
+  using Writer = std::function<bool(const QString&, const QImage&)>;
+  const auto save = [](const char* format) -> Writer {
+    return [format](const QString& path, const QImage& image) { return image.save(path, format); };
+  };
+  const Writer progressive = [](const QString& path, const QImage& image) {
+    QImageWriter writer(path, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    return writer.write(image);
+  };
+  const std::pair<const char*, Writer> kinds[] = {
+      {"jpeg", save("JPEG")}, {"progressive jpeg", progressive}, {"png", save("PNG")},
+      {"bmp", save("BMP")}};
+  for (const auto& [kind, write] : kinds)
+    for (const QSize size : {QSize(100, 60), QSize(7, 417), QSize(416, 416), QSize(417, 416),
+                             QSize(999, 3), QSize(1201, 833)}) {
+      SCOPED_TRACE(testing::Message() << kind << " " << size.width() << "x" << size.height());
+      const QString path = folder.filePath(QStringLiteral("picture"));
+      ASSERT_TRUE(write(path, Pattern(size.width(), size.height(), size.height())));
+      const QImage whole = QImageReader(path).read().convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(whole.size(), size);
+      AnswerFileDialog(path);
+      AnswerNextModal<frmSkin>([](frmSkin& chooser) { Click(chooser.btnOther); });
+      Spoil();
+      MainWindow().btnSkin_Click();
+      EXPECT_EQ(MainWindow().picOther.size(), size.boundedTo(QSize(416, 416)));
+      // The board is repainted with grid and discs over the background; the
+      // background alone is compared.
+      MainWindow().PaintSkin();
+      const QImage& board = Board();
+      int wrong = 0;
+      for (int y = 0; y < 416; ++y)
+        for (int x = 0; x < 416; ++x)
+          wrong += board.pixel(x, y) != whole.pixel(x % size.width(), y % size.height());
+      EXPECT_EQ(wrong, 0);
+    }
 }
 
 }  // namespace

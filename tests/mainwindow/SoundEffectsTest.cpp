@@ -24,8 +24,11 @@ class SoundEffectsTest : public mainwindow_test::MainWindowTest {
     Open(true);
   }
 
-  static milliseconds Length(const char* name) {
-    return milliseconds(platform::detail::ParseWave(platform::WaveResource(name))->DurationMs());
+  // The sound's length to the microsecond.
+  static std::chrono::microseconds Length(const char* name) {
+    const auto wave = platform::detail::ParseWave(platform::WaveResource(name));
+    const int64_t frames = wave->samples.size() / (wave->channels * wave->bitsPerSample / 8);
+    return std::chrono::microseconds(frames * 1000000 / wave->sampleRate);
   }
 };
 
@@ -41,6 +44,10 @@ milliseconds ThreadCpu() {
 
 TEST_F(SoundEffectsTest, PlaySoundReturnsOnlyWhenTheSoundHasPlayed) {
   for (const char* name : {"down", "slide"}) {
+    // A device opened afresh takes its first buffer at once, and the dummy
+    // driver's buffers are whole milliseconds: the sound must still be waited
+    // for whole.
+    platform::SetSoundDeviceRate(44100);
     const auto start = Clock::now();
     window->PlaySound(name);
     EXPECT_GE(Clock::now() - start, Length(name)) << name;

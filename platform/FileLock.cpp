@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -15,11 +14,6 @@ FileLock::FileLock(const QString& path) {
   const int fd = open(QFile::encodeName(path).constData(),
                       O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return;
-  }
   int locked;
   do {
     locked = flock(fd, LOCK_EX);

@@ -10,9 +10,9 @@ namespace platform {
 class FileLock {
  public:
   // Waits until the lock on the file at path is free and takes it; the file
-  // is made when missing. Without a lock (the folder cannot take the file,
-  // or something other than a regular file is in its place) the holder goes
-  // on unlocked: the lock only orders writers that can write.
+  // is made when missing. Where there can be no lock (the folder cannot take
+  // the file, a folder is in its place) the holder goes on unlocked: the
+  // lock only orders writers, and its own file is no reason not to write.
   explicit FileLock(const QString& path);
   ~FileLock();
   FileLock(const FileLock&) = delete;

@@ -6,43 +6,15 @@
 #include <QString>
 #include <cstdlib>
 #include <random>
-#include <set>
 #include <string>
 
+#include "IniProperty.h"
 #include "IniText.h"
 
 namespace {
 
 namespace ini = platform::ini;
 using Values = std::map<QString, QString>;
-
-// The bytes as a C string literal, for failure messages.
-std::string Shown(const QByteArray& bytes) {
-  std::string shown = "\"";
-  for (const char c : bytes) {
-    const auto ch = static_cast<unsigned char>(c);
-    if (ch == '\\' || ch == '"') {
-      shown += '\\';
-      shown += c;
-    } else if (ch >= 0x20 && ch < 0x7F) {
-      shown += c;
-    } else {
-      static const char digits[] = "0123456789abcdef";
-      shown += "\\x";
-      shown += digits[ch / 16];
-      shown += digits[ch % 16];
-    }
-  }
-  return shown + '"';
-}
-
-std::string Shown(const Values& values) {
-  std::string shown;
-  for (const auto& [path, value] : values)
-    shown += Shown(path.toUtf8()) + " = " + Shown(value.toUtf8()) + " (" +
-             std::to_string(value.size()) + " units)\n";
-  return shown;
-}
 
 class HostileText {
  public:
@@ -150,41 +122,6 @@ class HostileText {
       "@", "\r", "multi\nline", "\xEF\xBF\xBE", "\xEF\xBF\xBF", "/home/u/Pictures\\", "a;b=c"};
 };
 
-std::set<QString> Keys(const Values& values) {
-  std::set<QString> keys;
-  for (const auto& entry : values) keys.insert(entry.first);
-  return keys;
-}
-
-// What reading the rewritten text must give: every value written, every
-// other key of the text as it was (or, when lines were left out, not at all).
-::testing::AssertionResult ReadsBack(const QByteArray& text, const Values& changes,
-                                     const QByteArray& rewritten, bool mayLeaveOut) {
-  const Values before = ini::Values(text);
-  const Values after = ini::Values(rewritten);
-  const auto failure = [&](const std::string& what) {
-    return ::testing::AssertionFailure()
-           << what << "\ntext: " << Shown(text) << "\nchanges:\n" << Shown(changes)
-           << "rewritten: " << Shown(rewritten) << "\nread:\n" << Shown(after);
-  };
-  for (const auto& [path, value] : changes) {
-    const auto read = after.find(path);
-    if (read == after.end() || read->second != value)
-      return failure("a value written does not read back: " + Shown(path.toUtf8()));
-  }
-  for (const auto& [path, value] : before) {
-    if (changes.count(path)) continue;
-    const auto read = after.find(path);
-    if (read == after.end() ? !mayLeaveOut : read->second != value)
-      return failure("another key changed: " + Shown(path.toUtf8()));
-  }
-  std::set<QString> expected = Keys(before);
-  for (const auto& entry : changes) expected.insert(entry.first);
-  for (const QString& key : Keys(after))
-    if (!expected.count(key)) return failure("a key appeared: " + Shown(key.toUtf8()));
-  return ::testing::AssertionSuccess();
-}
-
 unsigned BaseSeed() {
   const char* seed = std::getenv("VR_PROPERTY_SEED");
   return seed ? unsigned(std::strtoul(seed, nullptr, 10)) : 20261230u;
@@ -198,11 +135,7 @@ TEST(IniTextProperty, ValuesWrittenIntoAnyTextReadBackAndNothingElseChanges) {
     HostileText generate(seed);
     const QByteArray text = generate.Text();
     const Values changes = generate.Changes(ini::Values(text));
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const QByteArray rewritten = ini::WithValues(text, changes);
-    ASSERT_TRUE(ReadsBack(text, changes, rewritten, false));
-    ASSERT_EQ(ini::WithValues(rewritten, changes), rewritten) << Shown(rewritten);
-    ASSERT_EQ(ini::WithValues(text, {}), text) << Shown(text);
+    ASSERT_EQ(test_support::RewriteFault(text, changes), "") << "seed " << seed;
   }
 }
 
@@ -216,23 +149,7 @@ TEST(IniTextProperty, ARewriteWithinALimitFitsAndLeavesOutOnlyOtherKeys) {
     const qsizetype limit = large ? (1 << 20) : 40 + generate.Pick(200);
     if (generate.Chance(2)) text += generate.Filler(limit - text.size() - generate.Pick(80));
     const Values changes = generate.Changes(ini::Values(text));
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", limit " + std::to_string(limit));
-
-    const ini::FittedText fitted = ini::WithValuesWithin(text, changes, limit);
-    if (!fitted.fits) {
-      ASSERT_GT(ini::WithValues(QByteArray(), changes).size(), limit) << Shown(changes);
-      ASSERT_TRUE(fitted.text.isEmpty());
-      continue;
-    }
-    ASSERT_LE(fitted.text.size(), limit) << Shown(fitted.text);
-    ASSERT_TRUE(ReadsBack(text, changes, fitted.text, fitted.linesLeftOut > 0));
-    // A rewrite that fits as it is is what WithValues gives.
-    if (const QByteArray whole = ini::WithValues(text, changes); whole.size() <= limit) {
-      ASSERT_EQ(fitted.text, whole);
-      ASSERT_EQ(fitted.linesLeftOut, 0);
-    }
-    const ini::FittedText again = ini::WithValuesWithin(fitted.text, changes, limit);
-    ASSERT_EQ(again.text, fitted.text);
-    ASSERT_EQ(again.linesLeftOut, 0);
+    ASSERT_EQ(test_support::FittedFault(text, changes, limit), "")
+        << "seed " << seed << ", limit " << limit;
   }
 }

@@ -172,6 +172,27 @@ TEST_F(StoreFile, ACopyWaitsForAnotherCopysLockAndBothChangesStay) {
   EXPECT_EQ(Stored(app, "Main", "FileName"), "/new.jpg");
 }
 
+// A folder or a FIFO where the lock file should be neither blocks the close
+// nor keeps it from saving: the store then writes unlocked.
+TEST_F(StoreFile, AnythingInTheLockFilesPlaceLeavesTheCloseToSave) {
+  const QString lock = path + ".lock";
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo);
+    Put("[Main]\nSound=False\n");
+    if (fifo)
+      ASSERT_EQ(mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    else
+      ASSERT_TRUE(QDir().mkdir(lock));
+    platform::SaveSetting(app, "Main", "Sound", "True");
+    alarm(10);  // a lock that opens the FIFO and waits ends the test instead of hanging it
+    EXPECT_EQ(FlushOutput(app), "");
+    alarm(0);
+    EXPECT_EQ(Stored(app, "Main", "Sound"), "True");
+    QFile::remove(lock);
+    QDir().rmdir(lock);
+  }
+}
+
 namespace {
 
 // A file system of 16 KiB over the folder, in a mount namespace of the

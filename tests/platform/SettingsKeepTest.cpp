@@ -173,7 +173,7 @@ TEST_F(StoreFile, ACopyWaitsForAnotherCopysLockAndBothChangesStay) {
 }
 
 // A folder or a FIFO where the lock file should be neither blocks the close
-// nor keeps it from saving: the store then writes unlocked.
+// nor keeps it from saving.
 TEST_F(StoreFile, AnythingInTheLockFilesPlaceLeavesTheCloseToSave) {
   const QString lock = path + ".lock";
   for (const bool fifo : {true, false}) {

@@ -3,6 +3,9 @@
 #include "IniText.h"
 
 #include <QByteArrayView>
+#include <QStringDecoder>
+#include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +14,7 @@ namespace platform::ini {
 namespace {
 
 const char HexDigits[] = "0123456789ABCDEF";
+const QByteArray ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsHexDigit(uint ch) {
   return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
@@ -23,9 +27,10 @@ int HexValue(char ch) {
 
 QByteArray EscapeKey(const QString& key) {
   QByteArray result;
-  for (const QChar qch : key) {
-    uint ch = qch.unicode();
-    if (ch == '/') {
+  for (qsizetype i = 0; i < key.size(); ++i) {
+    uint ch = key.at(i).unicode();
+    // A '\' before the '=' would escape it.
+    if (ch == '/' && i + 1 < key.size()) {
       result += '\\';
     } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
                ch == '_' || ch == '-' || ch == '.') {
@@ -113,21 +118,32 @@ QByteArray EscapeValue(const QString& value) {
         result += '\\';
         result += char(ch);
         break;
-      default:
-        if (ch <= 0x1F) {
+      default: {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+                          text.at(i + 1).isLowSurrogate();
+        // A byte-order mark or half a surrogate pair would not read back
+        // as written.
+        if (ch <= 0x1F || ch == 0xFEFF || (text.at(i).isSurrogate() && !pair)) {
           result += "\\x" + QByteArray::number(ch, 16);
           escapeNextIfDigit = true;
-        } else if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
-                   text.at(i + 1).isLowSurrogate()) {
+        } else if (pair) {
           result += text.mid(i, 2).toUtf8();
           ++i;
         } else {
           result += QString(text.at(i)).toUtf8();
         }
+      }
     }
   }
   if (needsQuotes || result.startsWith(' ') || result.endsWith(' ')) result = '"' + result + '"';
   return result;
+}
+
+// UTF-8 text as it stands: QString::fromUtf8 would drop a byte-order mark at
+// its start.
+QString Utf8Text(QByteArrayView bytes) {
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(bytes);
 }
 
 // The text of a value as written after "=", up to the end of its line or a
@@ -160,7 +176,7 @@ QString UnescapeValue(QByteArrayView bytes) {
     if (ch != '\\') {
       qsizetype end = i + 1;
       while (end < n && bytes[end] != '\\' && bytes[end] != '"') ++end;
-      result += QString::fromUtf8(bytes.sliced(i, end - i));
+      result += Utf8Text(bytes.sliced(i, end - i));
       i = end;
       continue;
     }
@@ -223,6 +239,17 @@ struct IniLine {
   QString value;
 };
 
+struct ParsedIni {
+  std::vector<IniLine> lines;
+  bool marked = false;  // the first line is the byte-order mark
+  // How to close the last line when a line is to follow it: the text is
+  // kept up to kept and closing put after it. closing is empty when the text
+  // ends with a line end. A "\" as the last byte escapes nothing yet, but
+  // would escape what follows, so it is not kept.
+  qsizetype kept = 0;
+  QByteArray closing;
+};
+
 QString SectionName(QByteArray name) {
   name = name.trimmed();
   if (name.compare("general", Qt::CaseInsensitive) == 0) return QString();
@@ -230,15 +257,18 @@ QString SectionName(QByteArray name) {
   return UnescapeKey(name);
 }
 
-std::vector<IniLine> ParseIni(const QByteArray& data) {
-  std::vector<IniLine> lines;
+ParsedIni ParseIni(const QByteArray& data) {
+  ParsedIni parsed;
+  std::vector<IniLine>& lines = parsed.lines;
   QString section;
   const qsizetype n = data.size();
+  parsed.kept = n;
   qsizetype pos = 0;
-  if (data.startsWith("\xEF\xBB\xBF")) {
+  if (data.startsWith(ByteOrderMark)) {
     IniLine mark;
     mark.end = 3;
     lines.push_back(mark);
+    parsed.marked = true;
     pos = 3;
   }
   while (pos < n) {
@@ -249,6 +279,8 @@ std::vector<IniLine> ParseIni(const QByteArray& data) {
     const qsizetype start = i;
     qsizetype equals = -1;
     bool inQuotes = false;
+    bool escapeAtEnd = false;
+    qsizetype continuedByCR = -1;  // the CR of the last "\" + CR alone
     for (; i < n; ++i) {
       const char ch = data[i];
       if ((ch == '\n' || ch == '\r' || ch == ';') && !inQuotes) break;
@@ -256,17 +288,28 @@ std::vector<IniLine> ParseIni(const QByteArray& data) {
         inQuotes = !inQuotes;
       } else if (ch == '=' && !inQuotes && equals < 0) {
         equals = i;
-      } else if (ch == '\\' && i + 1 < n) {
+      } else if (ch == '\\' && i + 1 == n) {
+        escapeAtEnd = true;
+      } else if (ch == '\\') {
         ++i;
         const char next = data[i];
         if ((next == '\n' || next == '\r') && i + 1 < n &&
             (data[i + 1] == '\n' || data[i + 1] == '\r') && data[i + 1] != next)
           ++i;
+        else if (next == '\r')
+          continuedByCR = i;
       }
     }
     const qsizetype contentEnd = i;
     while (i < n && data[i] != '\n' && data[i] != '\r') ++i;
-    if (i < n) i += (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
+    if (i == n) {
+      // The last line, open at its end: an open quote is closed, and a line
+      // continued by CR alone would take an LF after it as part of it.
+      parsed.kept = escapeAtEnd ? n - 1 : n;
+      parsed.closing = inQuotes ? "\"\n" : continuedByCR == parsed.kept - 1 ? "\n\n" : "\n";
+    } else {
+      i += (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
+    }
     line.end = pos = i;
 
     const QByteArrayView content(data.constData() + start, contentEnd - start);
@@ -286,13 +329,15 @@ std::vector<IniLine> ParseIni(const QByteArray& data) {
     line.section = section;
     lines.push_back(line);
   }
-  return lines;
+  return parsed;
 }
 
 QByteArray SectionHeader(const QString& section) {
   if (section.isEmpty()) return "[General]\n";
-  if (section == QLatin1String("General")) return "[%General]\n";
-  return '[' + EscapeKey(section) + "]\n";
+  const QByteArray name = EscapeKey(section);
+  // Any case of "General" names the section of keys without one.
+  if (name.compare("general", Qt::CaseInsensitive) == 0) return "[%" + name + "]\n";
+  return '[' + name + "]\n";
 }
 
 // The section of a path and the key within it: "Main/Sound" is "Main" and
@@ -303,62 +348,148 @@ std::pair<QString, QString> SplitPath(const QString& path) {
   return {path.left(slash), path.mid(slash + 1)};
 }
 
-QByteArray EntryLine(const QString& path, const QString& value) {
-  return EscapeKey(SplitPath(path).second) + '=' + EscapeValue(value) + '\n';
+QByteArray EntryLine(const QString& key, const QString& value) {
+  return EscapeKey(key) + '=' + EscapeValue(value) + '\n';
 }
 
-}  // namespace
+// Where the values go into a text.
+struct Placing {
+  std::map<qsizetype, QByteArray> replacing;  // line index -> its new text
+  std::map<qsizetype, QByteArray> after;      // line index -> new lines after it
+  std::map<QString, QByteArray> newSections;  // section -> its lines
+};
 
-std::map<QString, QString> Values(const QByteArray& text) {
-  std::map<QString, QString> values;
-  for (const IniLine& line : ParseIni(text))
-    if (line.kind == IniLine::Entry) values[line.path] = line.value;
-  return values;
-}
-
-QByteArray WithValues(const QByteArray& data, const std::map<QString, QString>& changes) {
-  const std::vector<IniLine> lines = ParseIni(data);
+Placing PlacingOf(const std::vector<IniLine>& lines, const std::map<QString, QString>& values) {
   std::map<QString, qsizetype> lastOfPath;
   std::map<QString, qsizetype> lastOfSection;
   for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
     if (lines[i].kind == IniLine::Entry) lastOfPath[lines[i].path] = i;
     if (lines[i].kind != IniLine::Other) lastOfSection[lines[i].section] = i;
   }
-  std::map<qsizetype, QByteArray> replacement;  // line index -> new text
-  std::map<qsizetype, QByteArray> appended;     // after line index -> new lines
-  std::map<QString, QByteArray> newSections;
-  for (const auto& [path, value] : changes) {
-    const QByteArray text = EntryLine(path, value);
+  Placing placing;
+  for (const auto& [path, value] : values) {
+    const auto [section, key] = SplitPath(path);
     if (const auto line = lastOfPath.find(path); line != lastOfPath.end()) {
-      replacement[line->second] = text;
-    } else if (const auto sec = lastOfSection.find(SplitPath(path).first);
-               sec != lastOfSection.end()) {
-      appended[sec->second] += text;
+      // The key as its line's section has it: "Main/a/b" may be "b" of [Main/a].
+      const QString& lineSection = lines[line->second].section;
+      const QString lineKey = lineSection.isEmpty() ? path : path.mid(lineSection.size() + 1);
+      placing.replacing[line->second] = EntryLine(lineKey, value);
+    } else if (const auto sec = lastOfSection.find(section); sec != lastOfSection.end()) {
+      placing.after[sec->second] += EntryLine(key, value);
     } else {
-      newSections[SplitPath(path).first] += text;
+      placing.newSections[section] += EntryLine(key, value);
     }
   }
+  return placing;
+}
+
+// The text with the values placed in it and the lines marked in leftOut
+// left out.
+QByteArray Rewritten(const QByteArray& data, const ParsedIni& parsed, const Placing& placing,
+                     const std::vector<bool>& leftOut) {
   QByteArray result;
-  for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-    const IniLine& line = lines[i];
-    if (const auto r = replacement.find(i); r != replacement.end()) {
+  bool open = false;  // result ends with the text's last line, not closed
+  const auto close = [&] {
+    if (!open) return;
+    result.chop(data.size() - parsed.kept);
+    result += parsed.closing;
+    open = false;
+  };
+  for (qsizetype i = 0; i < qsizetype(parsed.lines.size()); ++i) {
+    const IniLine& line = parsed.lines[i];
+    if (const auto r = placing.replacing.find(i); r != placing.replacing.end()) {
       result += r->second;
-    } else {
-      result += data.mid(line.begin, line.end - line.begin);
+    } else if (!leftOut[i]) {
+      const QByteArrayView text(data.constData() + line.begin, line.end - line.begin);
+      // At the start a mark would be taken for the text's own.
+      if (result.isEmpty() && text.startsWith(ByteOrderMark) && !(i == 0 && parsed.marked))
+        result += '\n';
+      result += text;
+      open = line.end == data.size() && !parsed.closing.isEmpty();
     }
-    if (const auto a = appended.find(i); a != appended.end()) {
-      if (!result.endsWith('\n') && !result.endsWith('\r')) result += '\n';
+    if (const auto a = placing.after.find(i); a != placing.after.end()) {
+      close();
       result += a->second;
     }
   }
-  for (const auto& [section, text] : newSections) {
-    if (!result.isEmpty()) {
-      if (!result.endsWith('\n') && !result.endsWith('\r')) result += '\n';
-      result += '\n';
-    }
+  for (const auto& [section, text] : placing.newSections) {
+    close();
+    if (!result.isEmpty() && result != ByteOrderMark) result += '\n';
     result += SectionHeader(section) + text;
   }
   return result;
+}
+
+}  // namespace
+
+std::map<QString, QString> Values(const QByteArray& text) {
+  std::map<QString, QString> values;
+  for (const IniLine& line : ParseIni(text).lines)
+    if (line.kind == IniLine::Entry) values[line.path] = line.value;
+  return values;
+}
+
+QByteArray WithValues(const QByteArray& data, const std::map<QString, QString>& values) {
+  const ParsedIni parsed = ParseIni(data);
+  return Rewritten(data, parsed, PlacingOf(parsed.lines, values),
+                   std::vector<bool>(parsed.lines.size(), false));
+}
+
+FittedText WithValuesWithin(const QByteArray& data, const std::map<QString, QString>& values,
+                            qsizetype maxBytes) {
+  const ParsedIni parsed = ParseIni(data);
+  const std::vector<IniLine>& lines = parsed.lines;
+  const Placing placing = PlacingOf(lines, values);
+  std::vector<bool> leftOut(lines.size(), false);
+  FittedText fitted{Rewritten(data, parsed, placing, leftOut)};
+  if (fitted.text.size() <= maxBytes) return fitted;
+
+  // What may be left out: each key's lines together, every other line
+  // (comments, blank lines) alone.
+  struct Part {
+    bool ownSection = false;
+    qsizetype bytes = 0;
+    std::vector<qsizetype> lines;
+  };
+  std::set<QString> ownSections;
+  for (const auto& entry : values) ownSections.insert(SplitPath(entry.first).first);
+  std::vector<Part> parts;
+  std::map<QString, size_t> partOfPath;
+  for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+    const IniLine& line = lines[i];
+    if (line.kind == IniLine::Section || (i == 0 && parsed.marked) || placing.replacing.count(i))
+      continue;
+    size_t index = parts.size();
+    if (line.kind == IniLine::Entry) index = partOfPath.try_emplace(line.path, index).first->second;
+    if (index == parts.size()) parts.push_back({ownSections.count(line.section) > 0, 0, {}});
+    parts[index].bytes += line.end - line.begin;
+    parts[index].lines.push_back(i);
+  }
+  std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) {
+    return a.ownSection != b.ownSection ? b.ownSection : a.bytes > b.bytes;
+  });
+
+  qsizetype excess = fitted.text.size() - maxBytes;
+  for (size_t next = 0; next < parts.size();) {
+    for (; next < parts.size() && excess > 0; ++next) {
+      for (const qsizetype line : parts[next].lines) leftOut[line] = true;
+      fitted.linesLeftOut += int(parts[next].lines.size());
+      excess -= parts[next].bytes;
+    }
+    fitted.text = Rewritten(data, parsed, placing, leftOut);
+    if (fitted.text.size() <= maxBytes) return fitted;
+    excess = fitted.text.size() - maxBytes;
+  }
+
+  // The values alone.
+  fitted.text = WithValues(QByteArray(), values);
+  fitted.linesLeftOut = int(lines.size() - placing.replacing.size()) - (parsed.marked ? 1 : 0);
+  fitted.fits = fitted.text.size() <= maxBytes;
+  if (!fitted.fits) {
+    fitted.text.clear();
+    fitted.linesLeftOut = 0;
+  }
+  return fitted;
 }
 
 }  // namespace platform::ini

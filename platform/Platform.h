@@ -184,8 +184,9 @@ void SetSoundIdleClose(int64_t ms);
 // "Vornelle Reversi.ini" in the user's configuration folder. A missing key reads
 // as the empty text. Values written are held until FlushSettings, which writes
 // them over the file as it is then and makes the next read read it afresh.
-// Failures are silent: a file that cannot be read reads as empty and is not
-// replaced, a write that fails leaves the earlier file as it was.
+// The window shows no failure: a file that cannot be read reads as empty and
+// is not replaced, a write that fails leaves the earlier file as it was; a
+// flush that cannot keep its values says why in one line on stderr.
 QString GetSetting(const QString& app, const QString& section, const QString& key);
 void SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value);
@@ -194,6 +195,9 @@ void FlushSettings(const QString& app);
 // home folder ($HOME, or the password database's entry when HOME is not
 // set). Empty when there is no home folder.
 QString SettingsFilePath(const QString& app);
+// Test seam: when set, FlushSettings calls it while it holds the file's lock,
+// after reading the file and before replacing it.
+void SetSettingsFlushHook(std::function<void()> hook);
 
 // ---- Common file dialog -----------------------------------------------------------
 // The shared open/save dialog with its properties set afresh before each show.

@@ -1,10 +1,12 @@
 // Costs of the platform calls the game makes most often: the yield (tens of
-// thousands per expert move), tiling the board and the 40 x 40 transfers.
+// thousands per expert move), tiling the board and the 40 x 40 transfers;
+// and of the settings rewrite at the close.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <cstdlib>
 
+#include "IniText.h"
 #include "Platform.h"
 
 namespace {
@@ -90,6 +92,23 @@ void BM_DrawCircle20(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawCircle20);
+
+// The close's rewrite of the settings text: a file of the program's keys,
+// and files near the size limit that must lose other keys' lines, one long
+// line or many short ones.
+void BM_SettingsRewrite(benchmark::State& state) {
+  constexpr qsizetype limit = 1 << 20;
+  QByteArray text = "[Main]\nSound=True\nSkin=99\nFileName=/home/u/a.jpg\n";
+  if (state.range(0) == 1) text = "[Other]\nx=" + QByteArray(limit - 40, 'x') + "\n";
+  if (state.range(0) == 2) {
+    text = "[Other]\n";
+    for (int i = 0; text.size() < limit - 40; ++i) text += "k" + QByteArray::number(i) + "=v\n";
+  }
+  const std::map<QString, QString> close = {{"Main/Sound", "False"},   {"Main/Skin", "1"},
+                                            {"Main/Black", "Computer"}, {"Main/White", "Human"}};
+  for (auto _ : state) benchmark::DoNotOptimize(platform::ini::WithValuesWithin(text, close, limit));
+}
+BENCHMARK(BM_SettingsRewrite)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,12 +10,11 @@
 
 #include "FileTraps.h"
 #include "Platform.h"
+#include "StoreFile.h"
 
 namespace {
 
 const QString kApp = QStringLiteral("Vornelle Reversi");
-
-QString UniqueKey() { return QUuid::createUuid().toString(QUuid::Id128); }
 
 }  // namespace
 
@@ -66,29 +65,6 @@ namespace {
 
 using test_support::ReadAll;
 using test_support::WriteAll;
-
-// A store of its own for each test, in the test configuration folder.
-class StoreFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    app = QStringLiteral("Store ") + UniqueKey();
-    path = platform::SettingsFilePath(app);
-  }
-  void TearDown() override {
-    QFile::remove(path);
-    platform::FlushSettings(app);
-  }
-  // Puts the file in place and makes the store read it afresh.
-  void Put(const QByteArray& bytes) {
-    WriteAll(path, bytes);
-    platform::FlushSettings(app);
-  }
-  QStringList Folder() const {
-    return QFileInfo(path).dir().entryList({app + "*"}, QDir::AllEntries | QDir::System);
-  }
-  QString app;
-  QString path;
-};
 
 // Values that QSettings escapes or quotes, each with the text it writes.
 const std::pair<QString, const char*> kTrickyValues[] = {
@@ -261,7 +237,7 @@ TEST_F(StoreFile, NestedVariantsAreTextAndTheFileIsRewrittenCleanly) {
   platform::SaveSetting(app, "Main", "Sound", "True");
   platform::FlushSettings(app);
   EXPECT_EQ(ReadAll(path), other + "[Main]\nSkin=3\nSound=True\n");
-  EXPECT_EQ(Folder(), QStringList({app + ".ini"}));
+  EXPECT_EQ(Folder(), QStringList({app + ".ini", app + ".ini.lock"}));
 }
 
 TEST_F(StoreFile, AFileThatCannotBeReadIsNeitherReadNorReplaced) {
@@ -306,7 +282,7 @@ TEST_F(StoreFile, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
       platform::FlushSettings(app);
     }
     EXPECT_EQ(ReadAll(path), earlier);
-    EXPECT_EQ(Folder(), QStringList({app + ".ini"}));
+    EXPECT_EQ(Folder(), QStringList({app + ".ini", app + ".ini.lock"}));
     // The changes of the run are lost; the stored values stay.
     EXPECT_EQ(platform::GetSetting(app, "Main", "Sound"), "False");
   }

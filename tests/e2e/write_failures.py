@@ -73,6 +73,11 @@ def listing(path):
     return sorted(os.listdir(path))
 
 
+def config_listing(path):
+    """The configuration folder less the store's lock file, which is empty and stays."""
+    return [name for name in listing(path) if name != SETTINGS_FILE + ".lock"]
+
+
 def visible(app, name):
     result = app.xdotool("search", "--onlyvisible", "--name", "^%s$" % name, check=False)
     return result.stdout.split() if result.returncode == 0 else []
@@ -171,8 +176,8 @@ def file_size_limit(program, folder, display):
     with open(settings_path(env), "rb") as f:
         check(f.read() == EARLIER_SETTINGS, "with no room the settings file changed")
     # Neither the settings' new file nor Qt's own file or its lock stays.
-    check(listing(env["XDG_CONFIG_HOME"]) == [SETTINGS_FILE],
-          "with no room the writes left %s" % listing(env["XDG_CONFIG_HOME"]))
+    left = config_listing(env["XDG_CONFIG_HOME"])
+    check(left == [SETTINGS_FILE], "with no room the writes left %s" % left)
     print("with no room for any file: the dialog's cancel and the ending changed nothing")
 
 
@@ -242,7 +247,7 @@ def second_signal_during_slow_save(program, folder, display):
         check(status == -signal.SIGTERM, "%s: the second signal gave status %s" % (what, status))
         check(listing(games) == [], "%s left %s" % (what, listing(games)))
         # Beside the dialog's own file (Qt's), which its close has written.
-        ours = [n for n in listing(config) if n != "QtProject.conf"]
+        ours = [n for n in config_listing(config) if n != "QtProject.conf"]
         check(ours == [SETTINGS_FILE], "%s left %s" % (what, ours))
         with open(settings, "rb") as f:
             check(f.read() == EARLIER_SETTINGS, "%s changed the settings file" % what)

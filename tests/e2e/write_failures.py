@@ -93,6 +93,23 @@ def await_windows(app, name, count, what):
     wait_for(shown, TIMEOUT, what)
 
 
+def press_until_closed(app, window, name, key, what):
+    """Sends key to window until one window fewer of that name shows. A key
+    that arrives before Qt has made the window its active one, or that the
+    file dialog's completer pops up in time to take, is lost; so it is sent
+    again, up to three times."""
+    shown = len(visible(app, name))
+    for _ in range(3):
+        app.xdotool("windowfocus", "--sync", window)
+        app.xdotool("key", key)
+        try:
+            wait_for(lambda: len(visible(app, name)) < shown or not app.running(), 5, what)
+            return
+        except TestFailure:
+            pass
+    raise TestFailure("%s did not come after three tries" % what)
+
+
 def save_as(app, path):
     """Save Game, then the name typed into the real dialog."""
     app.click(*SAVE)
@@ -100,7 +117,7 @@ def save_as(app, path):
     dialog = visible(app, "Select Game to Save")[0]
     app.xdotool("windowfocus", "--sync", dialog)
     app.xdotool("type", "--delay", "2", path)
-    app.xdotool("key", "Return")
+    press_until_closed(app, dialog, "Select Game to Save", "Return", "the save dialog to close")
 
 
 def end_with_sigterm(app, what):
@@ -154,8 +171,8 @@ def file_size_limit(program, folder, display):
             await_windows(app, WINDOW_NAME, 1, "the move")
         save_as(app, os.path.join(games, "g.sav"))
         await_windows(app, WINDOW_NAME, 2, "the message that the game could not be saved")
-        app.xdotool("key", "Return")
-        await_windows(app, WINDOW_NAME, 1, "the message to close")
+        message = [w for w in visible(app, WINDOW_NAME) if int(w) != app.window][0]
+        press_until_closed(app, message, WINDOW_NAME, "Return", "the message to close")
         check(listing(games) == [], "a failed save left %s" % listing(games))
         end_with_sigterm(app, "under a file-size limit")
     check(read_settings(env) == DEFAULT_SETTINGS,
@@ -169,9 +186,8 @@ def file_size_limit(program, folder, display):
         Session(app).click(*SOUND_ON)
         app.click(*LOAD)
         await_windows(app, "Select Saved Game to Open", 1, "the open dialog")
-        app.xdotool("windowfocus", "--sync", visible(app, "Select Saved Game to Open")[0])
-        app.xdotool("key", "Escape")
-        await_windows(app, "Select Saved Game to Open", 0, "the open dialog to close")
+        press_until_closed(app, visible(app, "Select Saved Game to Open")[0],
+                           "Select Saved Game to Open", "Escape", "the open dialog to close")
         end_with_sigterm(app, "with no room for any file")
     with open(settings_path(env), "rb") as f:
         check(f.read() == EARLIER_SETTINGS, "with no room the settings file changed")

@@ -2,7 +2,6 @@
 // background change in the middle of a move, after Stop, and at the end of
 // the game.
 #include <QRadioButton>
-#include <cstring>
 
 #include "MainWindowFixture.h"
 #include "frmSkin.h"
@@ -54,7 +53,7 @@ class OffersTest : public MainWindowTest {
       Click(col, row);
       EXPECT_EQ(events, (std::vector<std::string>{"beep"}));
       EXPECT_EQ(modAI::HistoryLast, last);
-      EXPECT_EQ(std::memcmp(&modAI::CurrentBoard, &before, sizeof before), 0);
+      EXPECT_EQ(modAI::CurrentBoard, before);
       EXPECT_FALSE(modAI::Thinking);
     }
   }

@@ -2,7 +2,6 @@
 // Stop.
 #include <QRadioButton>
 #include <algorithm>
-#include <cstring>
 
 #include "MainWindowFixture.h"
 
@@ -49,7 +48,7 @@ TEST_F(PlayFlowTest, AMoveFromTheStartTurnsOneDisc) {
   EXPECT_EQ(window->lblComputer->text(), "1");
   EXPECT_EQ(window->lblStatus->text(), "Black to Move");
   EXPECT_EQ(modAI::HistoryLast, 2);
-  EXPECT_EQ(std::memcmp(&modAI::History[2], &b, sizeof b), 0);
+  EXPECT_EQ(modAI::History[2], b);
   EXPECT_TRUE(window->MovePlayed);
   // The old rings are gone, the cross marks the new disc, Black's moves are ringed.
   EXPECT_FALSE(RingAt(5, 6, 20, RingColour()));

@@ -199,7 +199,7 @@ TEST_F(SavedGames, ALoadedGameIsShownButNotContinued) {
     EXPECT_EQ(modals, 0);
     EXPECT_EQ(window->lblStatus->text().toStdString(), c.status);
     EXPECT_EQ(modAI::HistoryLast, int(c.game.size()));
-    EXPECT_TRUE(SameBoard(modAI::CurrentBoard, c.game.back()));
+    EXPECT_EQ(modAI::CurrentBoard, c.game.back());
     EXPECT_EQ(Offered(), LegalSquares());
     EXPECT_FALSE(modAI::Thinking);
   }

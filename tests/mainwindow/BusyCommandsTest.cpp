@@ -23,8 +23,10 @@ using Squares = std::vector<std::pair<int, int>>;
 
 enum class State { LoopYield, ComputerSearch, HintSearch, HumanMove, ComputerMove, ModalOpen };
 constexpr int kStates = 6;
-const char* const kStateNames[] = {"the turn loop's own yield", "the computer's search",
-                                   "the hint's search",         "the human's move animating",
+const char* const kStateNames[] = {"the turn loop's own yield",
+                                   "the computer's search",
+                                   "the hint's search",
+                                   "the human's move animating",
                                    "the computer's move animating",
                                    "a modal window open during the computer's search"};
 
@@ -141,12 +143,16 @@ class BusyCommandsTest : public MainWindowTest {
     const frmMain& w = *window;
     const bool searchShown = !w.picBoard->isEnabled() && w.picBoard->Pointer() == 11;
     switch (state) {
-      case State::LoopYield: return thinking && !w.SearchRunning && !w.MoveAnimating;
+      case State::LoopYield:
+        return thinking && !w.SearchRunning && !w.MoveAnimating;
       case State::ComputerSearch:
       case State::ModalOpen:
-      case State::HintSearch: return thinking && w.SearchRunning && searchShown;
-      case State::HumanMove: return !thinking && w.MoveAnimating && !w.picBoard->isEnabled();
-      case State::ComputerMove: return thinking && w.MoveAnimating && !w.picBoard->isEnabled();
+      case State::HintSearch:
+        return thinking && w.SearchRunning && searchShown;
+      case State::HumanMove:
+        return !thinking && w.MoveAnimating && !w.picBoard->isEnabled();
+      case State::ComputerMove:
+        return thinking && w.MoveAnimating && !w.picBoard->isEnabled();
     }
     return false;
   }
@@ -211,8 +217,7 @@ class BusyCommandsTest : public MainWindowTest {
         const auto [col, row] = offered.empty() ? std::pair{1, 1} : offered.front();
         w.picBoard_MouseUp(1, float(test_support::SquareCentre(col)),
                            float(test_support::SquareCentre(row)));
-        if (!offered.empty())
-          o.ran = Events("yield") > yields || !(modAI::CurrentBoard == board);
+        if (!offered.empty()) o.ran = Events("yield") > yields || modAI::CurrentBoard != board;
         break;
       }
       case Command::BoardHover: {
@@ -335,8 +340,8 @@ class BusyCommandsTest : public MainWindowTest {
       EXPECT_EQ(b.BlackCount, black) << "position " << i;
       if (i == 1) continue;
       const modAI::Board& prior = modAI::History[i - 1];
-      const modAI::Board next = b.LastCol == 0 ? modAI::PassTurn(prior)
-                                               : test_support::Play(prior, b.LastCol, b.LastRow);
+      const modAI::Board next =
+          b.LastCol == 0 ? modAI::PassTurn(prior) : test_support::Play(prior, b.LastCol, b.LastRow);
       EXPECT_EQ(b, next) << "position " << i << " does not follow from the one before";
     }
     // A human to move has the legal squares offered and ringed; a computer
@@ -400,8 +405,7 @@ class BusyCommandsTest : public MainWindowTest {
       case Command::Stop:
         // The computer plays no move after the one it was playing; with
         // nothing running (a human's move, a hint) the game is the same.
-        if (state == State::ComputerMove || state == State::HintSearch ||
-            state == State::HumanMove)
+        if (state == State::ComputerMove || state == State::HintSearch || state == State::HumanMove)
           EXPECT_EQ(end.history, baseline.history);
         else
           EXPECT_EQ(modAI::HistoryLast, 4);

@@ -47,8 +47,9 @@ const Position kPositions[] = {
 // The choosers a level could be given, run as the window runs them: the
 // codes of the side to move set, a search that is not stopped.
 enum Chooser { Worst1, Random, Best1, Best2, Best3, Best4, Best5, ChooserCount };
-const char* const kChooserNames[] = {"worst, depth 1", "random", "best, depth 1", "best, depth 2",
-                                     "best, depth 3",  "best, depth 4", "best, depth 5"};
+const char* const kChooserNames[] = {"worst, depth 1", "random",        "best, depth 1",
+                                     "best, depth 2",  "best, depth 3", "best, depth 4",
+                                     "best, depth 5"};
 
 std::pair<int, int> Choose(Chooser chooser, const modAI::Board& b) {
   const bool black = b.ToMove == modAI::Black;
@@ -73,8 +74,11 @@ struct Level {
   const char* caption;
   Chooser chooser;
 };
-const Level kLevels[] = {{"Useless", Worst1},  {"Novice", Random},  {"Intermediate", Best1},
-                         {"Advanced", Best3},  {"Expert", Best5}};
+const Level kLevels[] = {{"Useless", Worst1},
+                         {"Novice", Random},
+                         {"Intermediate", Best1},
+                         {"Advanced", Best3},
+                         {"Expert", Best5}};
 
 using Replies = std::array<std::pair<int, int>, ChooserCount>;
 
@@ -126,8 +130,7 @@ TEST_F(SkillLevelTest, EachLevelRepliesWithItsOwnChooser) {
       // The human's move, then the computer's reply; the human is to move.
       ASSERT_GE(modAI::HistoryLast, 3);
       const modAI::Board& reply = modAI::History[3];
-      EXPECT_EQ(std::make_pair(int(reply.LastCol), int(reply.LastRow)),
-                replies[p][level.chooser]);
+      EXPECT_EQ(std::make_pair(int(reply.LastCol), int(reply.LastRow)), replies[p][level.chooser]);
       EXPECT_EQ(reply, test_support::Play(modAI::History[2], reply.LastCol, reply.LastRow));
       EXPECT_EQ(modAI::CurrentBoard.ToMove, position.before.ToMove);
       EXPECT_FALSE(modAI::Thinking);

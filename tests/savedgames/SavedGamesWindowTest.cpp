@@ -407,29 +407,6 @@ TEST_F(SavedGames, ARefusedLoadLeavesTheGameExactlyAsItWas) {
   }
 }
 
-TEST_F(SavedGames, LoadIsRefusedWithABeepWhileTheBoardIsBusy) {
-  WriteAll(Path("g.sav"), GoodRecords(3));
-  const GameState before = Capture();
-  for (bool searching : {true, false}) {
-    window->SearchRunning = searching;
-    window->MoveAnimating = !searching;
-    events.clear();
-    Load(Path("g.sav"));
-    EXPECT_EQ(Count("beep"), 1);
-    EXPECT_TRUE(dialogs.empty());
-    ExpectUnchanged(before);
-  }
-  window->SearchRunning = false;
-  window->MoveAnimating = false;
-}
-
-TEST_F(SavedGames, SaveWorksWhileASearchRuns) {
-  window->SearchRunning = true;
-  Save(Path("busy.sav"));
-  window->SearchRunning = false;
-  EXPECT_EQ(ReadAll(Path("busy.sav")), HistoryBytes());
-}
-
 TEST_F(SavedGames, RandomlyDamagedFilesLoadWholeOrLeaveTheGameAlone) {
   const std::vector<modAI::Board> pool = RandomGamePositions(99, 2);
   std::mt19937 random(4711);

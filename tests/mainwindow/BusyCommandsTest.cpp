@@ -304,14 +304,6 @@ class BusyCommandsTest : public MainWindowTest {
             modAI::HistoryPos, window->picBoard->image().copy()};
   }
 
-  Squares Ringed() const {
-    Squares squares;
-    for (int col = 1; col <= 8; ++col)
-      for (int row = 1; row <= 8; ++row)
-        if (RingAt(col, row, 20, RingColour())) squares.emplace_back(col, row);
-    return squares;
-  }
-
   // The game has stopped where a game can stop, and its history is a game:
   // each position follows from the one before by a legal move or a pass.
   void ExpectGameStoppedSoundly() {

@@ -11,15 +11,6 @@ using Squares = std::vector<std::pair<int, int>>;
 
 class OffersTest : public MainWindowTest {
  protected:
-  // The squares that carry a legal-move ring on the board picture.
-  Squares Ringed() const {
-    Squares squares;
-    for (int col = 1; col <= 8; ++col)
-      for (int row = 1; row <= 8; ++row)
-        if (RingAt(col, row, 20, RingColour())) squares.emplace_back(col, row);
-    return squares;
-  }
-
   // Every release on these squares beeps once and changes nothing.
   void ExpectEachReleaseBeeps(const Squares& squares) {
     for (auto [col, row] : squares) {

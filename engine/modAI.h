@@ -17,6 +17,7 @@ struct FlipDir {
   int16_t DX;
   int16_t DY;
   uint8_t Flips;
+  bool operator==(const FlipDir&) const = default;
 };
 
 struct MoveEntry {
@@ -24,6 +25,7 @@ struct MoveEntry {
   int16_t Row;
   int16_t DirCount;
   FlipDir Dirs[9];  // slots 1..DirCount used
+  bool operator==(const MoveEntry&) const = default;
 };
 
 struct MoveList {
@@ -38,6 +40,8 @@ struct Board {
   char ToMove;
   int16_t WhiteCount;
   int16_t BlackCount;
+  // Field by field: the padding between the fields is not compared.
+  bool operator==(const Board&) const = default;
 };
 
 // ---- Game-wide variables ----------------------------------------------------

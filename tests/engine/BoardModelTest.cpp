@@ -24,14 +24,14 @@ struct StartValues {
   char opponent = OpponentPiece;
   bool weightsZero = true;
   StartValues() {
-    for (const Board& b : History) historyZero = historyZero && SameBoard(b, Board{});
+    for (const Board& b : History) historyZero = historyZero && b == Board{};
     for (int16_t w : SquareWeights) weightsZero = weightsZero && w == 0;
   }
 };
 const StartValues atProgramStart;
 
 void ExpectSameValues(const StartValues& a, const StartValues& b) {
-  EXPECT_TRUE(SameBoard(a.current, b.current));
+  EXPECT_EQ(a.current, b.current);
   EXPECT_EQ(a.historyZero, b.historyZero);
   EXPECT_EQ(a.historyPos, b.historyPos);
   EXPECT_EQ(a.historyLast, b.historyLast);
@@ -46,7 +46,7 @@ void ExpectSameValues(const StartValues& a, const StartValues& b) {
 }
 
 TEST(GameWideVariables, StartAtZero) {
-  EXPECT_TRUE(SameBoard(atProgramStart.current, Board{}));
+  EXPECT_EQ(atProgramStart.current, Board{});
   EXPECT_EQ(atProgramStart.current.ToMove, '\0');
   EXPECT_TRUE(atProgramStart.historyZero);
   EXPECT_EQ(atProgramStart.historyPos, 0);
@@ -125,7 +125,7 @@ TEST(NewBoard, BuildsTheStartPosition) {
   EXPECT_EQ(b.LastCol, 0);
   EXPECT_EQ(b.LastRow, 0);
   SwapSides();
-  EXPECT_TRUE(SameBoard(NewBoard(), b));
+  EXPECT_EQ(NewBoard(), b);
   EXPECT_EQ(MoverPiece, White);
 }
 

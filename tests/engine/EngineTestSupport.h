@@ -39,31 +39,14 @@ inline Board StartWith(std::initializer_list<Square> white, std::initializer_lis
   return b;
 }
 
-inline bool SameBoard(const Board& a, const Board& b) {
-  for (int c = 0; c <= 8; ++c)
-    for (int r = 0; r <= 8; ++r)
-      if (a.Cells[c][r] != b.Cells[c][r]) return false;
-  return a.LastCol == b.LastCol && a.LastRow == b.LastRow && a.ToMove == b.ToMove &&
-         a.WhiteCount == b.WhiteCount && a.BlackCount == b.BlackCount;
-}
-
-inline bool SameEntry(const MoveEntry& a, const MoveEntry& b) {
-  if (a.Col != b.Col || a.Row != b.Row || a.DirCount != b.DirCount) return false;
-  for (int k = 0; k <= 8; ++k)
-    if (a.Dirs[k].DX != b.Dirs[k].DX || a.Dirs[k].DY != b.Dirs[k].DY ||
-        a.Dirs[k].Flips != b.Dirs[k].Flips)
-      return false;
-  return true;
-}
-
-inline bool IsZero(const MoveEntry& e) { return SameEntry(e, MoveEntry{}); }
+inline bool IsZero(const MoveEntry& e) { return e == MoveEntry{}; }
 
 // The whole list matches: slots 1..Count the expected entries, slot 0 and
 // every slot above Count all zero.
 inline void ExpectListIs(const MoveList& list, const std::vector<MoveEntry>& expected) {
   ASSERT_EQ(list.Count, static_cast<int16_t>(expected.size()));
   for (size_t k = 0; k < expected.size(); ++k)
-    EXPECT_TRUE(SameEntry(list.Moves[k + 1], expected[k])) << "slot " << k + 1;
+    EXPECT_TRUE(list.Moves[k + 1] == expected[k]) << "slot " << k + 1;
   EXPECT_TRUE(IsZero(list.Moves[0]));
   for (int k = list.Count + 1; k <= 100; ++k) EXPECT_TRUE(IsZero(list.Moves[k])) << "slot " << k;
 }

@@ -16,7 +16,7 @@ TEST_F(MoveRules, MakeMoveC4ThenBlackReplies) {
   const Board after = MakeMove(start, list.Moves[1]);
   Board expected = StartWith({{3, 4}, {4, 4}}, {});
   expected.ToMove = Black;
-  EXPECT_TRUE(SameBoard(after, expected));
+  EXPECT_EQ(after, expected);
   EXPECT_EQ(after.WhiteCount, 4);
   EXPECT_EQ(after.BlackCount, 1);
   EXPECT_EQ(MoverPiece, White);
@@ -39,7 +39,7 @@ TEST_F(MoveRules, MoveWithSeveralDirections) {
   Board expected = StartWith({{5, 4}, {4, 5}, {2, 6}, {4, 6}, {2, 4}, {2, 5}, {3, 4}, {4, 4}, {3, 5}},
                              {{3, 3}, {5, 5}});
   expected.ToMove = Black;
-  EXPECT_TRUE(SameBoard(after, expected));
+  EXPECT_EQ(after, expected);
   EXPECT_EQ(after.WhiteCount, 9);
   EXPECT_EQ(after.BlackCount, 2);
 }
@@ -51,12 +51,12 @@ TEST_F(MoveRules, PassTurnHandsOverAndClearsTheLastMove) {
   const Board passed = PassTurn(b);
   Board expected = start;
   expected.ToMove = Black;
-  EXPECT_TRUE(SameBoard(passed, expected));
+  EXPECT_EQ(passed, expected);
   EXPECT_EQ(MoverPiece, White);
   Board twice = b;
   twice.LastCol = 0;
   twice.LastRow = 0;
-  EXPECT_TRUE(SameBoard(PassTurn(passed), twice));
+  EXPECT_EQ(PassTurn(passed), twice);
   EXPECT_EQ(MakeMove(b, GetMoveList(b).Moves[1]).LastCol, 6);
   EXPECT_EQ(MakeMove(b, GetMoveList(b).Moves[1]).LastRow, 5);
 }
@@ -85,7 +85,7 @@ TEST_F(MoveRules, WalksEndAtEdgesGapsAndOwnDiscs) {
       EXPECT_FALSE(listed) << c.row1;
     } else {
       ASSERT_TRUE(listed) << c.row1;
-      EXPECT_TRUE(SameEntry(list.Moves[1], Entry(1, 1, {{1, 0, c.flips}}))) << c.row1;
+      EXPECT_EQ(list.Moves[1], Entry(1, 1, {{1, 0, c.flips}})) << c.row1;
     }
   }
 }
@@ -109,12 +109,12 @@ TEST_F(MoveRules, InputsStayUnchangedAndListsRepeat) {
   const MoveList first = GetMoveList(b);
   const MoveList second = GetMoveList(b);
   ASSERT_EQ(first.Count, second.Count);
-  for (int k = 0; k <= 100; ++k) EXPECT_TRUE(SameEntry(first.Moves[k], second.Moves[k]));
+  for (int k = 0; k <= 100; ++k) EXPECT_EQ(first.Moves[k], second.Moves[k]);
   const MoveEntry move = first.Moves[3];
   MakeMove(b, move);
   PassTurn(b);
-  EXPECT_TRUE(SameBoard(b, keep));
-  EXPECT_TRUE(SameEntry(move, first.Moves[3]));
+  EXPECT_EQ(b, keep);
+  EXPECT_EQ(move, first.Moves[3]);
 }
 
 // Random games from the start: the counts follow the cells and each move

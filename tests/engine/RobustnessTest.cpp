@@ -46,9 +46,9 @@ TEST_F(Robustness, MakeMoveWithUnlistedEntries) {
   placedOnly.Cells[3][4] = White;
   placedOnly.WhiteCount = 3;
   placedOnly.ToMove = Black;
-  EXPECT_TRUE(SameBoard(MakeMove(start, many), placedOnly));  // (1, 1) meets E5 at once
+  EXPECT_EQ(MakeMove(start, many), placedOnly);  // (1, 1) meets E5 at once
   many.DirCount = -5;
-  EXPECT_TRUE(SameBoard(MakeMove(start, many), placedOnly));
+  EXPECT_EQ(MakeMove(start, many), placedOnly);
 }
 
 // Boards only a damaged saved game can supply: any ToMove, any characters,
@@ -119,7 +119,7 @@ TEST_F(Robustness, RandomNumbersOutsideTheRange) {
     random.value = c.r;
     MoveEntry m{};
     RandomMove(start, m);
-    EXPECT_TRUE(SameEntry(m, list.Moves[c.slot])) << c.r;
+    EXPECT_EQ(m, list.Moves[c.slot]) << c.r;
   }
 }
 

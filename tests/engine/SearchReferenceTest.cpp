@@ -109,7 +109,7 @@ TEST_F(SearchReference, SameChoicesNotificationsAndCounts) {
           ChooseWorstMove(b, static_cast<int16_t>(depth), m);
         const auto where = ::testing::Message() << "position " << i << " depth " << depth
                                                 << (best ? " best" : " worst");
-        ASSERT_TRUE(SameEntry(m, expected)) << where;
+        ASSERT_TRUE(m == expected) << where;
         ASSERT_EQ(display.calls, reference.display.calls) << where;
         ASSERT_EQ(static_cast<long>(EvaluationCount - before), reference.evaluations) << where;
         ASSERT_EQ(yielder.count, reference.yields) << where;
@@ -132,7 +132,7 @@ TEST_F(SearchReference, DeepSearchMatches) {
     const uint64_t before = EvaluationCount;
     MoveEntry m{};
     ChooseBestMove(b, 5, m);
-    EXPECT_TRUE(SameEntry(m, expected)) << i;
+    EXPECT_EQ(m, expected) << i;
     EXPECT_EQ(display.calls, reference.display.calls) << i;
     EXPECT_EQ(static_cast<long>(EvaluationCount - before), reference.evaluations) << i;
     EXPECT_EQ(yielder.count, reference.yields) << i;

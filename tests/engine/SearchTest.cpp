@@ -46,7 +46,7 @@ TEST_F(Search, StartPositionAtEachDepth) {
     yielder.count = 0;
     const uint64_t before = EvaluationCount;
     const MoveEntry m = Best(start, c.depth);
-    EXPECT_TRUE(SameEntry(m, FirstOf(start))) << c.depth;
+    EXPECT_EQ(m, FirstOf(start)) << c.depth;
     EXPECT_EQ(display.calls, kStartSequence) << c.depth;
     EXPECT_EQ(EvaluationCount - before, c.evaluations) << c.depth;
     EXPECT_EQ(yielder.count, c.yields) << c.depth;
@@ -57,7 +57,7 @@ TEST_F(Search, StartPositionAtEachDepth) {
 
 TEST_F(Search, WorstMoveAtDepthOneNeverYields) {
   const MoveEntry m = Worst(start, 1);
-  EXPECT_TRUE(SameEntry(m, FirstOf(start)));
+  EXPECT_EQ(m, FirstOf(start));
   EXPECT_EQ(display.calls, kStartSequence);
   EXPECT_EQ(yielder.count, 0);
 }
@@ -73,7 +73,7 @@ TEST_F(Search, NoLegalMoveWritesNothing) {
   ChooseBestMove(b, 3, m);
   ChooseWorstMove(b, 3, m);
   RandomMove(b, m);
-  EXPECT_TRUE(SameEntry(m, keep));
+  EXPECT_EQ(m, keep);
   EXPECT_TRUE(display.calls.empty());
   EXPECT_EQ(yielder.count, 0);
 }
@@ -88,7 +88,7 @@ TEST_F(Search, OneLegalMoveIsWrittenByBoth) {
   for (bool best : {true, false}) {
     display.calls.clear();
     const MoveEntry m = best ? Best(b, 3) : Worst(b, 3);
-    EXPECT_TRUE(SameEntry(m, only));
+    EXPECT_EQ(m, only);
     EXPECT_EQ(display.calls, expected);
   }
 }
@@ -104,12 +104,12 @@ TEST_F(Search, BetterLaterCandidateMovesTheBestMark) {
   b.Cells[8][6] = White;  // H7 O, H6 X: H8 takes H7
   const MoveList list = GetMoveList(b);
   ASSERT_EQ(list.Count, 2);
-  EXPECT_TRUE(SameEntry(Best(b, 1), list.Moves[2]));
+  EXPECT_EQ(Best(b, 1), list.Moves[2]);
   EXPECT_EQ(display.calls, (Calls{"ShowThink 2,2", "UnShowThink 2,2", "ShowBest 2,2",
                                   "ShowThink 8,8", "UnShowThink 8,8", "UnShowBest 2,2",
                                   "ShowBest 8,8"}));
   display.calls.clear();
-  EXPECT_TRUE(SameEntry(Worst(b, 1), list.Moves[1]));
+  EXPECT_EQ(Worst(b, 1), list.Moves[1]);
   EXPECT_EQ(display.calls, (Calls{"ShowThink 2,2", "UnShowThink 2,2", "ShowBest 2,2",
                                   "ShowThink 8,8", "UnShowThink 8,8"}));
 }
@@ -160,7 +160,7 @@ TEST_F(Search, StopDuringACandidate) {
   };
   const uint64_t before = EvaluationCount;
   const MoveEntry m = Best(start, 3);
-  EXPECT_TRUE(SameEntry(m, GetMoveList(start).Moves[2]));
+  EXPECT_EQ(m, GetMoveList(start).Moves[2]);
   EXPECT_EQ(display.calls,
             (Calls{"ShowThink 3,4", "UnShowThink 3,4", "ShowBest 3,4", "ShowThink 4,3",
                    "UnShowThink 4,3", "UnShowBest 3,4", "ShowBest 4,3", "ShowThink 5,6",
@@ -189,7 +189,7 @@ TEST_F(Search, StopInsideTheTree) {
     const MoveEntry m = Best(start, 5);
     const MoveList list = GetMoveList(start);
     bool listed = false;
-    for (int k = 1; k <= list.Count; ++k) listed = listed || SameEntry(m, list.Moves[k]);
+    for (int k = 1; k <= list.Count; ++k) listed = listed || m == list.Moves[k];
     EXPECT_TRUE(listed) << stopAt;
     int shown = 0;
     for (const auto& call : display.calls) shown += call.rfind("ShowThink", 0) == 0;
@@ -199,12 +199,12 @@ TEST_F(Search, StopInsideTheTree) {
 
 TEST_F(Search, ThinkingFalseOnEntry) {
   Thinking = false;
-  EXPECT_TRUE(SameEntry(Best(start, 5), FirstOf(start)));
+  EXPECT_EQ(Best(start, 5), FirstOf(start));
   EXPECT_EQ(display.calls, kStartSequence);
   EXPECT_EQ(yielder.count, 4);
   display.calls.clear();
   yielder.count = 0;
-  EXPECT_TRUE(SameEntry(Worst(start, 5), FirstOf(start)));
+  EXPECT_EQ(Worst(start, 5), FirstOf(start));
   EXPECT_EQ(display.calls, kStartSequence);
   EXPECT_EQ(yielder.count, 0);
 }
@@ -223,7 +223,7 @@ TEST_F(Search, WorksOnACopyOfThePosition) {
   }();
   SetYielder(&yielder);
   const MoveEntry m = Best(CurrentBoard, 3);
-  EXPECT_TRUE(SameEntry(m, reference));
+  EXPECT_EQ(m, reference);
 }
 
 TEST_F(Search, RandomMoveMapsTheNumberToASlot) {
@@ -239,7 +239,7 @@ TEST_F(Search, RandomMoveMapsTheNumberToASlot) {
     random.value = c.r;
     MoveEntry m{};
     RandomMove(start, m);
-    EXPECT_TRUE(SameEntry(m, list.Moves[c.slot])) << c.r;
+    EXPECT_EQ(m, list.Moves[c.slot]) << c.r;
   }
   EXPECT_TRUE(display.calls.empty());
   EXPECT_EQ(yielder.count, 0);

@@ -1,5 +1,4 @@
 // The history of positions: undo, redo, the cut redo tail and the full history.
-#include <cstring>
 
 #include "MainWindowFixture.h"
 
@@ -8,7 +7,6 @@ namespace {
 
 using HistoryTest = MainWindowTest;
 
-bool Same(const modAI::Board& a, const modAI::Board& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST_F(HistoryTest, UndoAndRedoStepThroughTheGame) {
   Open();
@@ -21,7 +19,7 @@ TEST_F(HistoryTest, UndoAndRedoStepThroughTheGame) {
 
   window->btnUndo->click();
   EXPECT_EQ(modAI::HistoryPos, 2);
-  EXPECT_TRUE(Same(modAI::CurrentBoard, modAI::History[2]));
+  EXPECT_EQ(modAI::CurrentBoard, modAI::History[2]);
   EXPECT_TRUE(window->btnUndo->isEnabled());
   EXPECT_TRUE(window->btnRedo->isEnabled());
   // The cross of the position's last move and Black's moves are shown.
@@ -44,7 +42,7 @@ TEST_F(HistoryTest, UndoAndRedoStepThroughTheGame) {
   window->btnRedo->click();
   window->btnRedo->click();
   EXPECT_EQ(modAI::HistoryPos, 3);
-  EXPECT_TRUE(Same(modAI::CurrentBoard, modAI::History[3]));
+  EXPECT_EQ(modAI::CurrentBoard, modAI::History[3]);
   EXPECT_TRUE(window->btnUndo->isEnabled());
   EXPECT_FALSE(window->btnRedo->isEnabled());
   events.clear();
@@ -67,8 +65,8 @@ TEST_F(HistoryTest, AMoveAfterUndoCutsTheRedoTail) {
   Click(5, 3);  // another reply of Black's
   EXPECT_EQ(modAI::HistoryPos, 3);
   EXPECT_EQ(modAI::HistoryLast, 3);
-  EXPECT_FALSE(Same(modAI::History[3], oldThird));
-  EXPECT_TRUE(Same(modAI::History[3], modAI::CurrentBoard));
+  EXPECT_NE(modAI::History[3], oldThird);
+  EXPECT_EQ(modAI::History[3], modAI::CurrentBoard);
   EXPECT_FALSE(window->btnRedo->isEnabled());
   events.clear();
   window->btnRedo_Click();
@@ -103,7 +101,7 @@ TEST_F(HistoryTest, AFullHistoryDropsTheOldestMoveAndKeepsTheStart) {
   window->PutBoard();
   EXPECT_EQ(modAI::HistoryPos, 100);
   EXPECT_EQ(modAI::HistoryLast, 100);
-  EXPECT_TRUE(Same(modAI::History[1], start));
+  EXPECT_EQ(modAI::History[1], start);
   for (int k = 2; k <= 99; ++k) EXPECT_EQ(modAI::History[k].LastCol, k + 1) << k;
   EXPECT_EQ(modAI::History[100].LastCol, 1000);
   EXPECT_TRUE(window->btnUndo->isEnabled());
@@ -112,7 +110,7 @@ TEST_F(HistoryTest, AFullHistoryDropsTheOldestMoveAndKeepsTheStart) {
   // Stepping still works from end to start.
   for (int k = 0; k < 99; ++k) window->btnUndo_Click();
   EXPECT_EQ(modAI::HistoryPos, 1);
-  EXPECT_TRUE(Same(modAI::CurrentBoard, start));
+  EXPECT_EQ(modAI::CurrentBoard, start);
 }
 
 TEST_F(HistoryTest, ABackStepFromAFullHistoryAppendsNormally) {
@@ -135,7 +133,7 @@ TEST_F(HistoryTest, AnEmptyHistoryOnlyBeeps) {
   window->btnUndo_Click();
   window->btnRedo_Click();
   EXPECT_EQ(Count("beep"), 2);
-  EXPECT_TRUE(Same(modAI::CurrentBoard, shown));
+  EXPECT_EQ(modAI::CurrentBoard, shown);
   EXPECT_EQ(modAI::HistoryPos, 0);
 }
 

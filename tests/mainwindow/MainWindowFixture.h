@@ -135,6 +135,14 @@ class MainWindowTest : public ::testing::Test {
   QRgb RingColour() const { return platform::Color(0x8000000F).rgb() & 0xFFFFFF; }
 
   std::vector<std::pair<int, int>> Offered() const { return test_support::OfferedSquares(*window); }
+  // The squares that carry a legal-move ring on the board picture.
+  std::vector<std::pair<int, int>> Ringed() const {
+    std::vector<std::pair<int, int>> squares;
+    for (int col = 1; col <= 8; ++col)
+      for (int row = 1; row <= 8; ++row)
+        if (RingAt(col, row, 20, RingColour())) squares.emplace_back(col, row);
+    return squares;
+  }
 
   test_support::ScopedModalHook modal;
   test_support::ScopedTraceSink trace;

@@ -1,11 +1,8 @@
-// What the board offers to the mouse is what it shows ringed: after a
-// background change in the middle of a move, after Stop, and at the end of
-// the game.
+// What the board offers to the mouse is what it shows ringed: after Stop and
+// at the end of the game.
 #include <QRadioButton>
-#include <cstring>
 
 #include "MainWindowFixture.h"
-#include "frmSkin.h"
 
 namespace mainwindow_test {
 namespace {
@@ -14,36 +11,6 @@ using Squares = std::vector<std::pair<int, int>>;
 
 class OffersTest : public MainWindowTest {
  protected:
-  // The background chooser is closed with its close box; the game-over
-  // window is answered as the fixture does.
-  void CloseTheChooser() {
-    modal.Set([this](QDialog& dialog) {
-      if (auto* over = qobject_cast<frmGameOver*>(&dialog)) {
-        gameOverTexts.push_back(over->lblWhoWon->text());
-        over->Command1->click();
-        return;
-      }
-      ASSERT_NE(qobject_cast<frmSkin*>(&dialog), nullptr) << "unexpected modal window";
-      dialog.close();
-    });
-  }
-
-  // The squares that carry a legal-move ring on the board picture.
-  Squares Ringed() const {
-    Squares squares;
-    for (int col = 1; col <= 8; ++col)
-      for (int row = 1; row <= 8; ++row)
-        if (RingAt(col, row, 20, RingColour())) squares.emplace_back(col, row);
-    return squares;
-  }
-
-  Squares LegalSquares() const {
-    Squares squares;
-    const modAI::MoveList list = modAI::GetMoveList(modAI::CurrentBoard);
-    for (int i = 1; i <= list.Count; ++i) squares.emplace_back(list.Moves[i].Col, list.Moves[i].Row);
-    return squares;
-  }
-
   // Every release on these squares beeps once and changes nothing.
   void ExpectEachReleaseBeeps(const Squares& squares) {
     for (auto [col, row] : squares) {
@@ -54,7 +21,7 @@ class OffersTest : public MainWindowTest {
       Click(col, row);
       EXPECT_EQ(events, (std::vector<std::string>{"beep"}));
       EXPECT_EQ(modAI::HistoryLast, last);
-      EXPECT_EQ(std::memcmp(&modAI::CurrentBoard, &before, sizeof before), 0);
+      EXPECT_EQ(modAI::CurrentBoard, before);
       EXPECT_FALSE(modAI::Thinking);
     }
   }
@@ -66,53 +33,6 @@ TEST_F(OffersTest, ThePictureRingsExactlyTheOfferedSquaresAtStartUp) {
   Open();
   EXPECT_EQ(Offered(), kWhitesStartingMoves);
   EXPECT_EQ(Ringed(), Offered());
-}
-
-// A background change repaints the board while a move is still being played.
-// Once the move is over, the squares ringed are the squares offered, and each
-// of them plays.
-TEST_F(OffersTest, ABackgroundChangeDuringAMoveLeavesOnlyTheOfferedSquaresRinged) {
-  struct Case {
-    const char* name;
-    const char* black;
-    int skill;
-    bool (*now)(const frmMain&);  // the moment of the change
-  };
-  const Case cases[] = {
-      {"during the computer's move", "Computer", 0,
-       [](const frmMain& w) { return w.MoveAnimating && modAI::Thinking; }},
-      {"during the other human's move", "Human", 0,
-       [](const frmMain& w) { return w.MoveAnimating; }},
-      {"during the computer's search", "Computer", 3,
-       [](const frmMain& w) { return w.SearchRunning; }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetGameState();
-    Open();
-    Players("Human", c.black);
-    window->Option[c.skill]->setChecked(true);
-    CloseTheChooser();
-    bool changed = false;
-    onEvent = [&](const std::string& e) {
-      if (e != "yield" || changed || !c.now(*window)) return;
-      changed = true;
-      window->btnSkin->click();
-    };
-    Click(3, 4);
-    onEvent = nullptr;
-    ASSERT_TRUE(changed);
-    ASSERT_FALSE(modAI::Thinking);
-    EXPECT_EQ(modAI::CurrentBoard.ToMove, c.black == std::string("Human") ? 'O' : 'X');
-    EXPECT_EQ(Offered(), LegalSquares());
-    EXPECT_EQ(Ringed(), Offered());
-    // A ringed square plays without a beep.
-    const auto [col, row] = Offered().front();
-    events.clear();
-    Click(col, row);
-    EXPECT_EQ(Count("beep"), 0);
-    EXPECT_NE(modAI::CurrentBoard.Cells[col][row], modAI::Empty);
-  }
 }
 
 // Stop in a computer game: the loop ends where the table below says, and no

@@ -1,7 +1,6 @@
 // Paths of the turn loop that run inside its yields: the board while a move
 // is animated, redo during a search, and a skill change during a search.
 #include <QRadioButton>
-#include <cstring>
 
 #include "MainWindowFixture.h"
 
@@ -90,7 +89,7 @@ TEST_F(TurnLoopPathsTest, RedoIsRefusedDuringASearch) {
   EXPECT_EQ(Count("beep"), 2);  // the refused redo, then the hint's own
   EXPECT_EQ(modAI::HistoryPos, 1);
   EXPECT_EQ(modAI::HistoryLast, 3);
-  EXPECT_EQ(std::memcmp(&modAI::CurrentBoard, &modAI::History[1], sizeof modAI::CurrentBoard), 0);
+  EXPECT_EQ(modAI::CurrentBoard, modAI::History[1]);
   EXPECT_TRUE(window->btnRedo->isEnabled());
   EXPECT_EQ(Offered(), (Squares{{3, 4}, {4, 3}, {5, 6}, {6, 5}}));
   EXPECT_FALSE(modAI::Thinking);

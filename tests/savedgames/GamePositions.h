@@ -24,10 +24,6 @@ inline QByteArray RandomRecords(unsigned seed, int count) {
   return bytes;
 }
 
-inline bool SameBoard(const modAI::Board& a, const modAI::Board& b) {
-  return SavedGameFile::EncodeRecord(a) == SavedGameFile::EncodeRecord(b);
-}
-
 // The whole records of a file as the program holds them once loaded: row 0,
 // column 0 and the filler zero, a shorter tail dropped.
 inline QByteArray AsLoaded(const QByteArray& file) {

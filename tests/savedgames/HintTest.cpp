@@ -81,29 +81,22 @@ TEST_F(Hint, NoviceMarksOneLegalSquareAndASecondHintMarksAnew) {
   modAI::SetRandomSource(nullptr);
 }
 
+// Refused without a search: the other states that refuse a hint (the turn
+// loop, a search, a move's animation) are among the busy commands' cases.
 struct RefusedCase {
   const char* name;
   std::function<void(frmMain&)> arrange;
-  bool thinkingAfter;
 };
 
 const RefusedCase kRefused[] = {
-    {"turn loop running",
-     [](frmMain& w) {
-       modAI::Thinking = true;
-       w.btnStop->setEnabled(true);
-     },
-     true},
-    {"computer to move", [](frmMain&) { modAI::WhitePlayer = "Computer"; }, false},
+    {"computer to move", [](frmMain&) { modAI::WhitePlayer = "Computer"; }},
     {"game over",
      [](frmMain&) {
        for (int c = 1; c <= 8; ++c)
          for (int r = 1; r <= 8; ++r) modAI::CurrentBoard.Cells[c][r] = modAI::White;
        modAI::CurrentBoard.WhiteCount = 64;
        modAI::CurrentBoard.BlackCount = 0;
-     },
-     false},
-    {"move being animated", [](frmMain& w) { w.MoveAnimating = true; }, false},
+     }},
 };
 
 TEST_F(Hint, RefusedStatesChangeNothingVisible) {
@@ -113,20 +106,17 @@ TEST_F(Hint, RefusedStatesChangeNothingVisible) {
     modAI::WhitePlayer = "Human";
     window->Option[2]->setChecked(true);
     c.arrange(*window);
-    const bool stopBefore = window->btnStop->isEnabled();
     const QImage before = window->picBoard->image().copy();
     const auto offeredBefore = Offered();
     events.clear();
 
     window->btnHint_Click();
 
-    EXPECT_EQ(modAI::Thinking, c.thinkingAfter);
-    EXPECT_EQ(window->btnStop->isEnabled(), c.thinkingAfter && stopBefore);
+    EXPECT_FALSE(modAI::Thinking);
+    EXPECT_FALSE(window->btnStop->isEnabled());
     EXPECT_TRUE(window->picBoard->image() == before);
     EXPECT_EQ(Offered(), offeredBefore);
     EXPECT_EQ(Count("beep"), 0);
-    modAI::Thinking = false;
-    window->MoveAnimating = false;
   }
 }
 

@@ -70,7 +70,7 @@ TEST(SavedGameFile, WholeGamesSurviveEncodingAndDecoding) {
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   ASSERT_EQ(result.boards.size(), size_t(SavedGameFile::MaxRecords));
   for (size_t i = 0; i < result.boards.size(); ++i) {
-    EXPECT_TRUE(SameBoard(result.boards[i], positions[i])) << "record " << i + 1;
+    EXPECT_EQ(result.boards[i], positions[i]) << "record " << i + 1;
   }
 }
 

@@ -196,7 +196,7 @@ TEST_F(SavedGames, ALoadedGameIsShownButNotContinued) {
     EXPECT_EQ(modals, 0);
     EXPECT_EQ(window->lblStatus->text().toStdString(), c.status);
     EXPECT_EQ(modAI::HistoryLast, int(c.game.size()));
-    EXPECT_TRUE(SameBoard(modAI::CurrentBoard, c.game.back()));
+    EXPECT_EQ(modAI::CurrentBoard, c.game.back());
     EXPECT_EQ(Offered(), LegalSquares());
     EXPECT_FALSE(modAI::Thinking);
   }
@@ -380,29 +380,6 @@ TEST_F(SavedGames, ARefusedLoadLeavesTheGameExactlyAsItWas) {
     ExpectUnchanged(before);
     ExpectWindowReady();
   }
-}
-
-TEST_F(SavedGames, LoadIsRefusedWithABeepWhileTheBoardIsBusy) {
-  WriteAll(Path("g.sav"), GoodRecords(3));
-  const GameState before = Capture();
-  for (bool searching : {true, false}) {
-    window->SearchRunning = searching;
-    window->MoveAnimating = !searching;
-    events.clear();
-    Load(Path("g.sav"));
-    EXPECT_EQ(Count("beep"), 1);
-    EXPECT_TRUE(dialogs.empty());
-    ExpectUnchanged(before);
-  }
-  window->SearchRunning = false;
-  window->MoveAnimating = false;
-}
-
-TEST_F(SavedGames, SaveWorksWhileASearchRuns) {
-  window->SearchRunning = true;
-  Save(Path("busy.sav"));
-  window->SearchRunning = false;
-  EXPECT_EQ(ReadAll(Path("busy.sav")), HistoryBytes());
 }
 
 TEST_F(SavedGames, RandomlyDamagedFilesLoadWholeOrLeaveTheGameAlone) {

@@ -2,11 +2,34 @@
 // Positions for the tests: a board from rows of text, a move played as the
 // main window plays it, and every position of random games.
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "modAI.h"
+
+namespace modAI {
+
+// How a failed comparison shows a position: its rows, row 1 first, then the
+// side to move, the last move and the counts.
+inline void PrintTo(const Board& b, std::ostream* os) {
+  for (int row = 1; row <= 8; ++row) {
+    *os << (row == 1 ? "{" : " ");
+    for (int col = 1; col <= 8; ++col) *os << b.Cells[col][row];
+  }
+  *os << " ToMove " << b.ToMove << " Last " << b.LastCol << "," << b.LastRow << " X "
+      << b.WhiteCount << " O " << b.BlackCount << "}";
+}
+
+inline void PrintTo(const MoveEntry& m, std::ostream* os) {
+  *os << "{" << m.Col << "," << m.Row << " dirs";
+  for (int k = 1; k <= m.DirCount && k <= 8; ++k)
+    *os << " " << m.Dirs[k].DX << "," << m.Dirs[k].DY << "x" << int(m.Dirs[k].Flips);
+  *os << "}";
+}
+
+}  // namespace modAI
 
 namespace test_support {
 

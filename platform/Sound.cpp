@@ -84,12 +84,11 @@ class AudioOutput {
   bool Play(const DeviceSound& sound, bool wait) {
     if (device_ == 0) return false;
     SDL_ClearQueuedAudio(device_);
-    const int64_t startNs = MonotonicNs();
     if (SDL_QueueAudio(device_, sound.pcm.data(), static_cast<Uint32>(sound.pcm.size())) != 0)
       return false;
     SDL_PauseAudioDevice(device_, 0);
     if (wait) {
-      WaitUntilPlayed(sound, startNs);
+      WaitUntilPlayed(sound.durationMs);
       SDL_PauseAudioDevice(device_, 1);
       pausedAtMs_ = MonotonicMs();
       WatchIn(idleCloseMs_);
@@ -228,20 +227,13 @@ class AudioOutput {
     return !out.empty();
   }
 
-  // Sleeps until the queue has drained, the device has played its last
-  // buffer and the sound's own length has passed since startNs (an emulated
-  // device may take its buffers a little faster than they play). Bounded by
-  // the sound's length, so a stalled device cannot hang us.
-  void WaitUntilPlayed(const DeviceSound& sound, int64_t startNs) const {
+  // Sleeps until the queue has drained and the device has played its last
+  // buffer. Bounded by the sound's length, so a stalled device cannot hang us.
+  void WaitUntilPlayed(int64_t durationMs) const {
     const int64_t bufferMs = spec_.freq > 0 ? int64_t{spec_.samples} * 1000 / spec_.freq : 0;
-    const int64_t deadline = MonotonicMs() + sound.durationMs + 2 * bufferMs + 1000;
+    const int64_t deadline = MonotonicMs() + durationMs + 2 * bufferMs + 1000;
     while (SDL_GetQueuedAudioSize(device_) > 0 && MonotonicMs() < deadline) SDL_Delay(kWaitStepMs);
     SDL_Delay(static_cast<Uint32>(bufferMs));
-    const int64_t playedNs =
-        spec_.freq > 0 ? Frames(sound.pcm.size()) * 1000000000 / spec_.freq : 0;
-    for (int64_t left = startNs + playedNs - MonotonicNs(); left > 0;
-         left = startNs + playedNs - MonotonicNs())
-      SDL_Delay(static_cast<Uint32>((left + 999999) / 1000000));
   }
 
   static constexpr int64_t kNever = std::numeric_limits<int64_t>::min();

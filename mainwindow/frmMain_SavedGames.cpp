@@ -16,21 +16,11 @@ const QString SavedGamesFilter = QStringLiteral("Saved Games (*.sav)|*.SAV");
 
 QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// The name a chain of symbolic links ends at, which need not exist; path
-// itself when it is no link. A chain that does not end stops after as many
-// links as the system follows.
-QString LinkedName(const QString& path) {
-  QString name = path;
-  for (int links = 0; links < 40 && QFileInfo(name).isSymLink(); ++links)
-    name = QFileInfo(name).symLinkTarget();
-  return name;
-}
-
 // Why an operation on path failed, in words for the user; the system's own
 // texts say little about a folder that is missing or is a file, least of all
 // one a link leads into.
 QString FailureReason(const QString& path, int error) {
-  const QString linked = LinkedName(path);
+  const QString linked = platform::LinkedFile(path);
   const QFileInfo file(linked);
   const QFileInfo folder(file.absolutePath());
   if (!folder.exists()) {

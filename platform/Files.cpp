@@ -170,6 +170,11 @@ int WriteFileAtomically(const QString& path, const QByteArray& bytes) {
   return 0;
 }
 
+QString LinkedFile(const QString& path) {
+  QByteArray name = QFile::encodeName(path);
+  return ResolveTarget(name) == 0 ? QFile::decodeName(name) : path;
+}
+
 void RemoveUnfinishedWrite() {
   if (unfinishedArmed) unlink(unfinishedName);
 }

@@ -24,6 +24,11 @@ constexpr int NotARegularFile = -1;
 // (SIGXFSZ is ignored meanwhile) instead of ending the program.
 int WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// The file a name stands for once its chain of symbolic links is followed, as
+// WriteFileAtomically follows it; it need not exist. The name itself when it
+// is no link or the chain does not end.
+QString LinkedFile(const QString& path);
+
 // For a signal handler that ends the process: removes the new file of a
 // WriteFileAtomically under way, so that no ending leaves one beside the
 // file. Async-signal-safe; does nothing between writes.
